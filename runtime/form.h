@@ -1,0 +1,96 @@
+#pragma once
+// A form: a window of the run time with its controls, its persistent drawing
+// surface and its events. Game forms derive from it and override the events.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/controls.h"
+#include "runtime/values.h"
+
+namespace rt {
+
+class App;
+
+// One PSet dot: position in twips as passed, stored colour, dot width.
+struct Dot {
+  std::int32_t x, y;
+  Colour colour;
+  std::int32_t width;
+};
+
+class Form {
+ public:
+  Form(App& app, std::string name);
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  virtual ~Form();
+
+  App& app() const { return *app_; }
+  const std::string& name() const { return name_; }
+
+  // Events.
+  virtual void Load() {}
+  virtual void Activate() {}
+  virtual void Click() {}
+  virtual void KeyDown(Integer keyCode, Integer shift) { (void)keyCode, (void)shift; }
+
+  // Loads the form if needed, shows it and activates it. A modal show then
+  // waits, running every event and tick, until the form is unloaded.
+  void Show(bool modal = false);
+  void Unload();
+  bool loaded() const { return loaded_; }
+
+  Single Width = 0, Height = 0;  // twips
+  // The form has no border, so its inside is its whole size.
+  Single ScaleWidth() const { return Width; }
+  Single ScaleHeight() const { return Height; }
+  Single ScaleLeft() const { return 0; }
+
+  bool KeyPreview = false;
+  Colour BackColor = 0;
+
+  // The persistent drawing surface: the dots since the last clear.
+  Integer DrawWidth = 1;
+  void Cls() { dots_.clear(); }
+  void PSet(Single x, Single y, Colour colour);
+  const std::vector<Dot>& dots() const { return dots_; }
+  std::uint64_t surfaceHash() const;  // FNV-1a over the dots, in order
+
+  // The layout: every control in the order it was declared, and the form's
+  // own controls front to back for drawing.
+  const std::vector<Control*>& controls() const { return controls_; }
+  const std::vector<Timer*>& timers() const { return timers_; }
+  void setDrawOrder(std::vector<Control*> frontToBack) { drawOrder_ = std::move(frontToBack); }
+  const std::vector<Control*>& drawOrder() const { return drawOrder_; }
+  Control* find(const std::string& name, int index = -1) const;
+
+  // Keys and clicks as the run time delivers them.
+  void deliverKey(Integer keyCode, Integer shift = 0);
+  // A click at a point in twips: the front-most shown control with a Click
+  // handler under it, else the form.
+  void clickAt(Single x, Single y);
+  // A click on a named control (or the form's own name); nothing when the
+  // target cannot be reached.
+  void clickNamed(const std::string& name);
+
+ protected:
+  // Call at the end of the derived constructor: schedules the timers with a
+  // design interval, in the order the layout lists them.
+  void created();
+
+ private:
+  friend class Control;
+  friend class Timer;
+  void addControl(Control& control);
+
+  App* app_;
+  std::string name_;
+  bool loaded_ = false;
+  std::vector<Control*> controls_;
+  std::vector<Timer*> timers_;
+  std::vector<Control*> drawOrder_;
+  std::vector<Dot> dots_;
+};
+
+}  // namespace rt
