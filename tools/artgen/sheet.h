@@ -1,0 +1,18 @@
+#pragma once
+// Pictures for people: the contact sheet and the program icons.
+#include <string>
+#include <vector>
+
+#include "picture.h"
+#include "png_writer.h"
+
+namespace artgen {
+
+// Every row of pictures at 4x on a dark background, rows one under another.
+RgbaImage contactSheet(const std::vector<SheetRow>& rows);
+
+// `picture` centred on a transparent `size` x `size` square, enlarged by the
+// largest whole factor that fits, pixel for pixel.
+RgbaImage icon(const Picture& picture, int size);
+
+}  // namespace artgen
