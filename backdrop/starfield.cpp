@@ -1,0 +1,80 @@
+#include "backdrop/starfield.h"
+
+#include <cmath>
+
+#include "runtime/app.h"
+
+namespace korvanth {
+namespace {
+
+// The three layers by star index: stars 1-700 fine and slow, 701-950 larger,
+// 951-1000 the largest and fastest.
+struct Layer {
+  int first, last;  // star numbers, 1-based
+  rt::Integer dotWidth;
+  rt::Integer fall;  // twips per tick
+};
+constexpr Layer kLayers[] = {
+    {1, 700, 1, 30},
+    {701, 950, 2, 60},
+    {951, 1000, 3, 120},
+};
+
+const rt::Colour kWhite = rt::RGB(255, 255, 255);
+
+rt::Integer randomCoordinate(rt::Form& form, rt::Single size) {
+  double r = form.app().Rnd();
+  return rt::nearest(std::floor(static_cast<double>(size) + 1.0) * r);
+}
+
+rt::Integer randomComponent(rt::App& app) { return rt::nearest(255.0 * app.Rnd() + 1.0); }
+
+}  // namespace
+
+Place randomPlace(rt::Form& form) {
+  Place p{};
+  p.x = randomCoordinate(form, form.ScaleWidth());
+  p.y = randomCoordinate(form, form.ScaleHeight());
+  return p;
+}
+
+rt::Colour randomColour(rt::App& app) {
+  rt::Integer red = randomComponent(app);
+  rt::Integer green = randomComponent(app);
+  rt::Integer blue = randomComponent(app);
+  return rt::RGB(red, green, blue);
+}
+
+void seedStarField(rt::Form& form, StarArray& starX, StarArray& starY) {
+  form.DrawWidth = 1;
+  form.Cls();
+  for (int i = 0; i < kStarCount; ++i) {
+    Place p = randomPlace(form);
+    starX[i] = p.x;
+    starY[i] = p.y;
+  }
+  // The first drawing neither moves nor wraps a star, and is white.
+  for (const Layer& layer : kLayers) {
+    form.DrawWidth = layer.dotWidth;
+    for (int n = layer.first; n <= layer.last; ++n) form.PSet(starX[n - 1], starY[n - 1], kWhite);
+  }
+}
+
+void starTick(rt::Form& form, StarArray& starX, StarArray& starY, StarColours colours) {
+  form.DrawWidth = 1;
+  form.Cls();
+  const rt::Single screenHeight = form.app().ScreenHeight();
+  for (const Layer& layer : kLayers) {
+    form.DrawWidth = layer.dotWidth;
+    for (int n = layer.first; n <= layer.last; ++n) {
+      rt::Integer& y = starY[n - 1];
+      y = static_cast<rt::Integer>(y + layer.fall);  // a 16-bit addition
+      rt::Colour colour = colours == StarColours::White ? kWhite : randomColour(form.app());
+      form.PSet(starX[n - 1], y, colour);
+      // Past the bottom edge (strictly): back to the top by the screen's height.
+      if (static_cast<rt::Single>(y) > screenHeight) y = rt::nearest(static_cast<double>(y) - screenHeight);
+    }
+  }
+}
+
+}  // namespace korvanth

@@ -1,0 +1,36 @@
+#pragma once
+// The star field: 1000 stars falling down a form in three layers, cleared and
+// drawn again on every tick. One mechanism for both screens; each screen owns
+// its own star positions and its own timer.
+#include <array>
+
+#include "runtime/form.h"
+
+namespace korvanth {
+
+constexpr int kStarCount = 1000;
+// StarX(1) .. StarX(1000) are elements 0 .. 999.
+using StarArray = std::array<rt::Integer, kStarCount>;
+
+// White on the battle screen; a fresh random colour per star per tick on the intro.
+enum class StarColours { White, Random };
+
+// Seeds every star at a random place and draws the field once, white.
+// Leaves DrawWidth at 3.
+void seedStarField(rt::Form& form, StarArray& starX, StarArray& starY);
+
+// One tick: clears the surface, moves each star down by its layer's fall,
+// plots it and wraps it once past the bottom edge. Leaves DrawWidth at 3.
+void starTick(rt::Form& form, StarArray& starX, StarArray& starY, StarColours colours);
+
+// A random place on the form (x first, then y): the seeding's formula, shared
+// with the hyperspace dots.
+struct Place {
+  rt::Integer x, y;
+};
+Place randomPlace(rt::Form& form);
+
+// nearest(255 * r + 1) for red, green and blue in turn: components 1 to 256.
+rt::Colour randomColour(rt::App& app);
+
+}  // namespace korvanth

@@ -1,0 +1,62 @@
+// The pilot's keys and the pause. Every key reaches the form first (key
+// preview); each is tested against the pause frame as it is at the press.
+#include "battle/frm_battle.h"
+
+namespace korvanth {
+namespace {
+
+enum Key : Integer { kEnter = 13, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
+constexpr rt::Single kShipStep = 200;  // twips per key press
+
+}  // namespace
+
+void FrmBattle::KeyDown(Integer keyCode, Integer /*shift*/) {
+  const bool paused = fraPause.Visible;
+  // The ship, its ring and its two effect pictures move as one, alive or not.
+  rt::Control* group[] = {&imgShip, &shpShield, &imgBlast, &imgExplode};
+  auto moveTop = [&](rt::Single by) {
+    for (rt::Control* c : group) c->Top = c->Top + by;
+  };
+  auto moveLeft = [&](rt::Single by) {
+    for (rt::Control* c : group) c->Left = c->Left + by;
+  };
+
+  if (keyCode == kUp && !paused) {
+    if (imgShip.Top > 0) moveTop(-kShipStep);
+  } else if (keyCode == kDown && !paused) {
+    if (imgShip.Top + imgShip.Height < Height) moveTop(kShipStep);
+  } else if (keyCode == kRight && !paused) {
+    if (imgShip.Left + imgShip.Width < Width) moveLeft(kShipStep);
+  } else if (keyCode == kLeft && !paused) {
+    if (imgShip.Left > 0) moveLeft(-kShipStep);
+  }
+
+  if (keyCode == kSpace && !paused) tmrShot.setInterval(10);
+
+  if (keyCode == kEnter && HyperOn == 0 && !paused) {
+    HyperOn = 1;
+    tmrHyper.setInterval(10);
+  } else if (keyCode == kEnter && HyperOn == 1) {
+    HyperOn = 0;  // hyperspace's timer runs on and draws white dots from now on
+  }
+
+  if (keyCode == kEscape) TogglePause();
+}
+
+// The pause stops only the star field and the two formations; shots, hits,
+// animations, regeneration and hyperspace run on behind the pause frame.
+void FrmBattle::TogglePause() {
+  if (!fraPause.Visible) {
+    tmrStars.setInterval(0);
+    tmrEnemy.setInterval(0);
+    tmrAlly.setInterval(0);
+    fraPause.Visible = true;
+  } else {
+    tmrStars.setInterval(100);
+    tmrEnemy.setInterval(100);
+    tmrAlly.setInterval(100);
+    fraPause.Visible = false;
+  }
+}
+
+}  // namespace korvanth

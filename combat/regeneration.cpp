@@ -1,0 +1,21 @@
+#include "combat/regeneration.h"
+
+namespace korvanth {
+
+void energyRegenTick(FrmBattle& f) {
+  if (f.Energy < f.MaxEnergy && f.imgShip.Visible) {
+    f.Energy = static_cast<Integer>(f.Energy + 1);
+    f.UpdateStatusBars();
+  }
+}
+
+void shieldRegenTick(FrmBattle& f) {
+  if (f.Shield < f.MaxShield && f.imgShip.Visible) {
+    f.Shield = static_cast<Integer>(f.Shield + 1);
+    f.shpShield.BorderStyle = 1;  // up again, also if it was down
+    f.shpShield.BorderWidth = f.Shield;
+    f.UpdateStatusBars();
+  }
+}
+
+}  // namespace korvanth

@@ -1,0 +1,61 @@
+#include "combat/ship_members.h"
+
+namespace korvanth {
+
+ShipMember shipMember(FrmBattle& f, Side side, int i) {
+  switch (side) {
+    case Side::Player:
+      return {side,         f.imgShip,  f.shpShield, f.Shield,    f.ShieldFlash, f.tmrShield,
+              f.Armour,     f.Structure, f.tmrHit,   nullptr,     f.imgBlast,    f.tmrBlast,
+              f.BlastFrame, f.imgExplode, f.tmrExplode, f.ExplodeFrame};
+    case Side::Foe:
+      return {side,
+              f.imgEnemy[i],
+              f.shpFoeShield[i],
+              f.FoeShield[i],
+              f.FoeShieldFlash[i],
+              f.tmrFoeShield[i],
+              f.FoeArmour[i],
+              f.FoeStructure[i],
+              f.tmrFoeHit[i],
+              &f.FoeHit[i],
+              f.imgFoeHit[i],
+              f.tmrFoeBlast[i],
+              f.FoeBlastFrame[i],
+              f.imgFoeDie[i],
+              f.tmrFoeExp[i],
+              f.FoeExplodeFrame[i]};
+    case Side::Ally:
+      break;
+  }
+  return {side,
+          f.imgAlly[i],
+          f.shpAllyShield[i],
+          f.AllyShield[i],
+          f.AllyShieldFlash[i],
+          f.tmrAllyShield[i],
+          f.AllyArmour[i],
+          f.AllyStructure[i],
+          f.tmrAllyHit[i],
+          &f.AllyHit[i],
+          f.imgAllyHit[i],
+          f.tmrAllyBlast[i],
+          f.AllyBlastFrame[i],
+          f.imgExplode,
+          f.tmrAllyExp[i],
+          f.AllyExplodeFrame[i]};
+}
+
+void centrePicture(rt::Picture& p, const rt::Picture& t) {
+  p.Left = static_cast<rt::Single>(static_cast<double>(t.Left) + t.Width / 2.0 - p.Width / 2.0);
+  p.Top = static_cast<rt::Single>(static_cast<double>(t.Top) + t.Height / 2.0 - p.Height / 2.0);
+}
+
+bool ShotInside(const rt::Shape& s, const rt::Control& t) {
+  const rt::Single shotRight = s.Left + s.Width, targetRight = t.Left + t.Width;
+  const rt::Single shotBottom = s.Top + s.Height, targetBottom = t.Top + t.Height;
+  return s.Left > t.Left && shotRight < targetRight && s.Top > t.Top && shotBottom < targetBottom && s.Visible &&
+         t.Visible;
+}
+
+}  // namespace korvanth

@@ -1,0 +1,45 @@
+#pragma once
+// The three sides of the battle and the member table of each ship: one
+// mechanism for hits, flashes, animations and guns serves the player's ship,
+// every enemy and every ally by naming that ship's controls and counters.
+#include "battle/frm_battle.h"
+
+namespace korvanth {
+
+enum class Side { Player, Foe, Ally };
+
+struct ShipMember {
+  Side side;
+  rt::Picture& picture;  // visible while the ship is alive
+  rt::Shape& ring;       // the shield: BorderStyle up/down, BorderWidth strength
+  Integer& shield;
+  Integer& flashStep;
+  rt::Timer& flashTimer;
+  Integer& armour;
+  Integer& structure;
+  rt::Timer& hitTimer;
+  Integer* hitFlag;  // none for the player
+  rt::Picture& impactPicture;
+  rt::Timer& impactTimer;
+  Integer& impactFrame;
+  rt::Picture& explosionPicture;  // allies share the player's
+  rt::Timer& explosionTimer;
+  Integer& explosionFrame;
+  // The player's and the allies' effect pictures are centred on the ship at
+  // each hit; an enemy's ride with it from the battle's start.
+  bool centresEffects() const { return side != Side::Foe; }
+};
+
+// Player: index ignored. Foe: 0 to 11. Ally: 0 to 5.
+ShipMember shipMember(FrmBattle& f, Side side, int index);
+// How many ships a side has.
+constexpr int shipCount(Side side) { return side == Side::Foe ? kEnemies : side == Side::Ally ? kAllies : 1; }
+
+// Puts picture p's centre on picture t's, worked out in double precision.
+void centrePicture(rt::Picture& p, const rt::Picture& t);
+
+// The one hit test of every gun: the shot lies wholly inside the target's
+// box, strictly on all four sides, sums in single precision, both visible.
+bool ShotInside(const rt::Shape& shot, const rt::Control& target);
+
+}  // namespace korvanth
