@@ -1,5 +1,7 @@
 #include "runtime/raster_canvas.h"
 
+#include <cstring>
+
 namespace rt {
 
 ClipBox boxAt(long long x, long long y, long long width, long long height) {
@@ -10,6 +12,16 @@ ClipBox boxAt(long long x, long long y, long long width, long long height) {
   width = std::max(0LL, width);
   height = std::max(0LL, height);
   return {clamp(x), clamp(y), clamp(x + width), clamp(y + height)};
+}
+
+void Canvas::fill(const ClipBox& box, std::uint32_t rgb) {
+  ClipBox b = clip_.intersect(box);
+  if (b.empty()) return;
+  // One row filled, then copied: copies run at memory speed where a plain
+  // fill loop of 32-bit stores does not.
+  run(b.x0, b.x1, b.y0, rgb);
+  const std::size_t bytes = static_cast<std::size_t>(b.x1 - b.x0) * sizeof(std::uint32_t);
+  for (int y = b.y0 + 1; y < b.y1; ++y) std::memcpy(&at(b.x0, y), &at(b.x0, b.y0), bytes);
 }
 
 }  // namespace rt

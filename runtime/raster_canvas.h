@@ -70,13 +70,15 @@ class Canvas {
     if (coverage == 0 || y < clip_.y0 || y >= clip_.y1) return;
     x0 = std::max(x0, clip_.x0);
     x1 = std::min(x1, clip_.x1);
-    std::uint32_t* p = x0 < x1 ? &at(x0, y) : nullptr;
+    if (x0 >= x1) return;
+    std::uint32_t* p = &at(x0, y);
+    if (coverage >= 255) {  // the solid inside of large text
+      std::fill(p, p + (x1 - x0), rgb);
+      return;
+    }
     for (int x = x0; x < x1; ++x, ++p) *p = blendPixel(*p, rgb, coverage);
   }
-  void fill(const ClipBox& box, std::uint32_t rgb) {
-    ClipBox b = clip_.intersect(box);
-    for (int y = b.y0; y < b.y1; ++y) run(b.x0, b.x1, y, rgb);
-  }
+  void fill(const ClipBox& box, std::uint32_t rgb);
 
  private:
   std::uint32_t& at(int x, int y) {
