@@ -1,0 +1,40 @@
+#pragma once
+// frmIntro: the opening screen. A title that changes colour every 100 ms and
+// swells faster and faster until it snaps back to small, a story that scrolls
+// up from below the bottom edge, over and over, and a falling field of
+// coloured stars. A click anywhere unloads it; it takes no keys.
+#include "backdrop/starfield.h"
+#include "runtime/dump.h"
+#include "runtime/form.h"
+
+namespace korvanth {
+
+class FrmIntro : public rt::Form, public rt::DumpsVariables {
+ public:
+  explicit FrmIntro(rt::App& app);
+
+  void Load() override;
+  void Activate() override;
+  void Click() override;
+  void writeVariables(rt::Json& json) const override;
+
+  // ---- The intro's state; 0 until Load sets it. ----
+  rt::Integer TitleSize = 0;    // the title's font size in whole points, as the last title tick set it
+  rt::Integer TitleGrowth = 0;  // points the next tick of the second growth rule adds
+  StarArray StarX{}, StarY{};
+
+  // ---- The layout, in the form's order. ----
+  rt::Timer tmrTitle{*this, "tmrTitle"};
+  rt::Timer tmrText{*this, "tmrText"};
+  rt::Timer tmrColours{*this, "tmrColours", -1, 100};
+  rt::Label lblScroll{*this, "lblScroll"};
+  rt::Label lblTitle{*this, "lblTitle"};
+
+ private:
+  void layOut();
+  void tmrTitle_Timer();    // the title tick
+  void tmrText_Timer();     // the story tick
+  void tmrColours_Timer();  // the star tick
+};
+
+}  // namespace korvanth
