@@ -80,9 +80,11 @@ void Frame::setDrawOrder(std::vector<Control*> frontToBack) {
 Timer::Timer(Form& form, std::string name, int index, int designInterval)
     : Control(form, ControlKind::Timer, std::move(name), index), designInterval_(designInterval) {
   Visible = false;
+  slot_ = form.app().scheduler().enrol(*this);
+  form.addTimer(*this);
 }
 
-Timer::~Timer() { form().app().scheduler().cancel(*this); }
+Timer::~Timer() { form().app().scheduler().withdraw(slot_); }
 
 void Timer::setInterval(int interval) {
   interval_ = interval < 0 ? 0 : interval;

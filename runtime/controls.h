@@ -146,13 +146,12 @@ class Timer : public Control {
   std::function<void()> onTimer;
 
   int designInterval() const { return designInterval_; }
-  std::uint64_t generation() const { return generation_; }
 
  private:
   friend class Scheduler;
   int interval_ = 0;
   int designInterval_ = 0;
-  std::uint64_t generation_ = 0;
+  int slot_ = -1;  // the scheduler's slot for this timer
 };
 
 // Controls of one kind and role sharing one name, told apart by index. One

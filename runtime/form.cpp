@@ -9,14 +9,13 @@ namespace rt {
 Form::Form(App& app, std::string name) : app_(&app), name_(std::move(name)) { app.addForm(this); }
 
 Form::~Form() {
-  for (Timer* t : timers_) t->setInterval(0);
+  // Each timer withdraws from the scheduler as it is destroyed.
   app_->popShown(this);
   app_->removeForm(this);
 }
 
 void Form::addControl(Control& control) {
   controls_.push_back(&control);
-  if (control.kind() == ControlKind::Timer) timers_.push_back(static_cast<Timer*>(&control));
 }
 
 void Form::created() {

@@ -83,6 +83,7 @@ class Form {
   friend class Control;
   friend class Timer;
   void addControl(Control& control);
+  void addTimer(Timer& timer) { timers_.push_back(&timer); }
 
   App* app_;
   std::string name_;

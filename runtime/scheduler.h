@@ -15,6 +15,12 @@ class Scheduler {
  public:
   std::int64_t now() const { return now_; }
 
+  // Every timer has a slot for its life; a slot's generation moves on with
+  // every (re)assignment and when its timer goes, so queued entries of a
+  // destroyed timer are recognised as stale without touching it.
+  int enrol(Timer& timer);
+  void withdraw(int slot);
+
   // (Re)starts `timer`: its next tick is due at now + interval. Any tick of
   // it still pending is dropped.
   void schedule(Timer& timer, std::int64_t interval);
@@ -32,11 +38,16 @@ class Scheduler {
   struct Entry {
     std::int64_t due;
     std::uint64_t order;       // scheduling order, breaks ties of due time
-    Timer* timer;
-    std::uint64_t generation;  // stale once the timer was (re)assigned
+    int slot;
+    std::uint64_t generation;  // stale once the timer was (re)assigned or destroyed
     bool operator>(const Entry& o) const { return due != o.due ? due > o.due : order > o.order; }
   };
   void dropStale();
+  bool stale(const Entry& e) const { return e.generation != generations_[static_cast<std::size_t>(e.slot)]; }
+
+  std::vector<Timer*> timers_;              // by slot; nullptr once withdrawn
+  std::vector<std::uint64_t> generations_;  // by slot
+  std::vector<int> freeSlots_;
 
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
   std::int64_t now_ = 0;
