@@ -332,6 +332,50 @@ TEST_F(Hits, APlayersHitLetsARunningImpactRunOnAnAllysHitRestartsIt) {
   EXPECT_FALSE(b.imgFoeHit[3].Visible);
 }
 
+TEST_F(Hits, AnArmourHitDuringThePlayersImpactMovesThePictureToTheShipAndRunsOn) {
+  game.run([&] {
+    b.shpShield.BorderStyle = 0;
+    b.Shield = 0;
+  });
+  gunHit(Side::Player, 0);
+  game.wait(10 + 50);
+  ASSERT_EQ(b.BlastFrame, 5);
+  EXPECT_EQ(b.imgBlast.Left, 3675);
+  game.run([&] {
+    b.imgShip.Left = 6000;  // the ship elsewhere, its group left behind
+    b.imgShip.Top = 3000;
+  });
+  gunHit(Side::Player, 0);
+  game.wait(10);
+  EXPECT_EQ(b.Armour, 1);
+  EXPECT_EQ(b.imgBlast.Left, 6000 + 187.5f - 352.5f);
+  EXPECT_EQ(b.imgBlast.Top, 3000 + 225 - 382.5f);
+  EXPECT_EQ(b.BlastFrame, 6) << "the animation runs on from its current frame";
+  game.wait(100);
+  EXPECT_EQ(b.BlastFrame, 0);
+  EXPECT_FALSE(b.imgBlast.Visible);
+}
+
+TEST_F(Hits, TheSharedExplosionJumpsToTheLaterShip) {
+  game.run([&] {
+    b.shpShield.BorderStyle = 0;
+    b.Shield = b.Armour = b.Structure = 0;
+    b.shpAllyShield[2].BorderStyle = 0;
+    b.AllyShield[2] = b.AllyArmour[2] = b.AllyStructure[2] = 0;
+  });
+  gunHit(Side::Player, 0);
+  game.wait(10);
+  EXPECT_EQ(b.imgExplode.Left, 3277.5f);
+  game.wait(40);
+  gunHit(Side::Ally, 2);
+  game.wait(10);
+  EXPECT_FALSE(b.imgAlly[2].Visible);
+  EXPECT_EQ(b.imgExplode.Left, 735);
+  EXPECT_EQ(b.imgExplode.Top, 5047.5f);
+  EXPECT_EQ(b.tmrExplode.Interval(), 10) << "both runs play into it";
+  EXPECT_EQ(b.tmrAllyExp[2].Interval(), 10);
+}
+
 // ---- The animations.
 
 struct Animation {
