@@ -19,8 +19,9 @@ constexpr std::uint32_t kDarkShadow = 0x404040;
 // Frames inside frames deeper than this are not drawn (a frame listed inside
 // itself would otherwise never end).
 constexpr int kDeepestFrame = 32;
-// Frames larger than this are not made (the rasteriser's runs are 16-bit).
-constexpr int kLargestFrame = 32767;
+// No frame is made wider or taller than this: a form sized by mistake costs
+// at most a gigabyte, and the text rasteriser's 16-bit runs always reach.
+constexpr int kLargestFrame = 16384;
 
 // Twips to whole pixels, rounding down so negative and half-pixel positions
 // land on the same pixel every frame.

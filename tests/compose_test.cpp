@@ -443,10 +443,7 @@ TEST(ComposeLabel, AutoSizeBoxHoldsItsTextAndAlignmentPlacesIt) {
   EXPECT_GE(ink.y0, 10);
   EXPECT_LE(ink.y1, bottom);
 
-  struct Case {
-    int alignment;
-    int gapLeftMin, gapLeftMax, gapRightMin, gapRightMax;
-  };
+  // Alignment within a wide box: the same ink, moved to the left, right or middle.
   rt::Label l{form, "l"};
   l.Transparent = true;
   l.ForeColor = RGB(255, 255, 255);
@@ -454,16 +451,19 @@ TEST(ComposeLabel, AutoSizeBoxHoldsItsTextAndAlignmentPlacesIt) {
   l.setCaption("Mid");
   place(l, 20, 40, 200, 30);
   form.setDrawOrder({&l});
-  Ink left, right2, centre;
-  for (int a : {0, 1, 2}) {
+  Ink aligned[3];
+  for (int a : {rt::Label::LeftJustify, rt::Label::RightJustify, rt::Label::Center}) {
     l.Alignment = a;
-    Ink i = inkOf(compose(form), 0);
-    (a == 0 ? left : a == 1 ? right2 : centre) = i;
+    aligned[a] = inkOf(compose(form), 0);
   }
-  EXPECT_LE(left.x0 - 20, 3);
-  EXPECT_LE(220 - right2.x1, 3);
-  EXPECT_LE(std::abs((centre.x0 - 20) - (220 - centre.x1)), 2);
-  EXPECT_EQ(left.x1 - left.x0, right2.x1 - right2.x0);
+  const Ink& leftInk = aligned[rt::Label::LeftJustify];
+  const Ink& rightInk = aligned[rt::Label::RightJustify];
+  const Ink& centreInk = aligned[rt::Label::Center];
+  EXPECT_LE(leftInk.x0 - 20, 3);
+  EXPECT_LE(220 - rightInk.x1, 3);
+  EXPECT_LE(std::abs((centreInk.x0 - 20) - (220 - centreInk.x1)), 2);
+  EXPECT_EQ(leftInk.x1 - leftInk.x0, rightInk.x1 - rightInk.x0);
+  EXPECT_EQ(leftInk.count, rightInk.count);
 }
 
 TEST(ComposeLabel, TextIsCutToTheLabelsBox) {
@@ -520,12 +520,21 @@ TEST(ComposeLabel, HugeTextDrawsOnlyWhereItMeetsTheFrame) {
 }
 
 TEST(ComposeLabel, ComposingOnTwoThreadsAtOnceDrawsTheSame) {
-  rt::App app(composetest::kScreenWidth, composetest::kScreenHeight);
-  composetest::TitleForm form(app);
+  // A face has one glyph slot: two threads drawing text at once must take turns.
+  rt::App app(160, 120);
+  BareForm form(app);
+  rt::Label text{form, "text"};
+  place(text, 0, 0, 160, 120);
+  text.Transparent = true;
+  text.ForeColor = RGB(255, 255, 255);
+  std::string caption;
+  for (int i = 0; i < 40; ++i) caption += "Korvanth ";
+  text.setCaption(caption);
+  form.setDrawOrder({&text});
   const rt::FrameBuffer expected = compose(form);
   bool same[2] = {true, true};
   auto work = [&](int k) {
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 100; ++i)
       if (compose(form).pixels != expected.pixels) same[k] = false;
   };
   std::thread a(work, 0), b(work, 1);
