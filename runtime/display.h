@@ -1,0 +1,40 @@
+#pragma once
+// The logical display: what size the game sees on a screen of a given size,
+// and where its frame lands on that screen. Pure arithmetic, no window.
+namespace rt {
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// A frame of the logical size shown on an output, enlarged by a whole
+// number and centred; the rest of the output stays black.
+struct Placement {
+  int scale = 1;  // 0: the output is smaller than the frame, which is shrunk to fit
+  Rect dest;      // in output pixels
+  bool operator==(const Placement&) const = default;
+};
+
+struct DisplayLayout {
+  int width = 0, height = 0;  // logical pixels the game sees
+  Placement placement;
+  bool operator==(const DisplayLayout&) const = default;
+};
+
+// Caps that keep every star and dot position of the game inside 16 bits.
+constexpr int kMaxLogicalWidth = 2184;
+constexpr int kMaxLogicalHeight = 2176;
+// The scale keeps the logical display at least this tall.
+constexpr int kMinLogicalHeight = 540;
+
+// The logical display for a full screen of physicalWidth x physicalHeight
+// pixels (the drawable's size, so high-DPI screens count their real pixels).
+DisplayLayout layoutForScreen(int physicalWidth, int physicalHeight);
+
+// The largest whole-number enlargement of a logicalWidth x logicalHeight
+// frame that fits the output, centred. A window made smaller than the frame
+// still shows all of it, shrunk with its proportions kept.
+Placement placeFrame(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
+
+}  // namespace rt
