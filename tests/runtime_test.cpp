@@ -1,0 +1,604 @@
+// The form run time: the timer rules, the real clock's stall guard, Rnd,
+// values and colours, picture identity, click and key routing, the logical
+// display, the keymap, the headless session and the auto-size label.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/app.h"
+#include "runtime/controls.h"
+#include "runtime/display.h"
+#include "runtime/dump.h"
+#include "runtime/form.h"
+#include "runtime/headless.h"
+#include "runtime/image.h"
+#include "runtime/json.h"
+#include "runtime/random.h"
+#include "runtime/real_clock.h"
+#include "runtime/values.h"
+#include "support/runtime_fixtures.h"
+#ifdef KORVANTH_WITH_SDL
+#include "runtime/keymap.h"
+#endif
+
+namespace {
+
+using rttest::px;
+using Log = std::vector<std::string>;
+
+// ---- The timer rules -------------------------------------------------------
+
+TEST(Scheduler, TiesRunInSchedulingOrderTickAfterTick) {
+  rttest::TickLog t;
+  rt::Timer& a = t.timer("a");
+  rt::Timer& b = t.timer("b");
+  rt::Timer& c = t.timer("c");
+  c.setInterval(100);
+  a.setInterval(100);
+  t.advanceTo(50);
+  b.setInterval(50);  // due at 100 too, but scheduled last
+  t.advanceTo(200);
+  EXPECT_EQ(t.log, (Log{"c@100", "a@100", "b@100", "b@150", "c@200", "a@200", "b@200"}));
+}
+
+TEST(Scheduler, NonZeroAssignmentRearmsEvenWithTheSameValue) {
+  rttest::TickLog t;
+  rt::Timer& a = t.timer("a");
+  a.setInterval(100);
+  t.advanceTo(60);
+  a.setInterval(100);  // the tick due at 100 is dropped
+  t.advanceTo(159);
+  EXPECT_TRUE(t.log.empty());
+  t.advanceTo(160);
+  EXPECT_EQ(t.log, (Log{"a@160"}));
+}
+
+TEST(Scheduler, AssignmentDropsATickDueAtTheCurrentTime) {
+  rttest::TickLog t;
+  rt::Timer* a = nullptr;
+  bool first = true;
+  rt::Timer& b = t.timer("b", [&] {
+    if (first) a->setInterval(100);  // a's tick due at this very time is dropped
+    first = false;
+  });
+  a = &t.timer("a");
+  b.setInterval(100);
+  a->setInterval(100);  // due at 100 too, after b
+  t.advanceTo(300);
+  EXPECT_EQ(t.log, (Log{"b@100", "a@200", "b@200", "a@300", "b@300"}));
+}
+
+TEST(Scheduler, TimerThatStopsItselfTicksOnce) {
+  rttest::TickLog t;
+  rt::Timer* a = nullptr;
+  a = &t.timer("a", [&] { a->setInterval(0); });
+  a->setInterval(100);
+  t.advanceTo(1000);
+  EXPECT_EQ(t.log, (Log{"a@100"}));
+  EXPECT_EQ(a->Interval(), 0);
+  EXPECT_EQ(t.app.scheduler().nextDue(), -1);
+}
+
+TEST(Scheduler, TimerRearmedInItsOwnTickFollowsTheAssignmentOnly) {
+  rttest::TickLog t;
+  rt::Timer* a = nullptr;
+  int ticks = 0;
+  a = &t.timer("a", [&] {
+    if (++ticks == 1) a->setInterval(30);  // counts from this tick's due time
+  });
+  a->setInterval(100);
+  t.advanceTo(200);
+  EXPECT_EQ(t.log, (Log{"a@100", "a@130", "a@160", "a@190"}));
+
+  // Re-assigning the same value inside the tick still gives one tick per
+  // interval, not a second entry.
+  rttest::TickLog u;
+  rt::Timer* b = nullptr;
+  b = &u.timer("b", [&] { b->setInterval(100); });
+  b->setInterval(100);
+  u.advanceTo(300);
+  EXPECT_EQ(u.log, (Log{"b@100", "b@200", "b@300"}));
+}
+
+TEST(Scheduler, TimerStartedInAnotherTickRunsFirstAtTheirCommonDueTime) {
+  rttest::TickLog t;
+  rt::Timer* b = nullptr;
+  rt::Timer& a = t.timer("a", [&] {
+    if (b->Interval() == 0) b->setInterval(100);
+  });
+  b = &t.timer("b");
+  a.setInterval(100);
+  t.advanceTo(300);
+  // a is rescheduled when its tick returns, after b was started in it.
+  EXPECT_EQ(t.log, (Log{"a@100", "b@200", "a@200", "b@300", "a@300"}));
+}
+
+TEST(Scheduler, ChainOfTicksAtTheSameDueTimesWithinOneAdvance) {
+  rttest::TickLog t;
+  rt::Timer *y = nullptr, *z = nullptr;
+  rt::Timer& x = t.timer("x", [&] {
+    if (y->Interval() == 0) y->setInterval(10);
+  });
+  y = &t.timer("y", [&] {
+    if (z->Interval() == 0) z->setInterval(10);
+  });
+  z = &t.timer("z");
+  x.setInterval(10);
+  t.advanceTo(30);  // ticks scheduled during the advance run in it too
+  EXPECT_EQ(t.log, (Log{"x@10", "y@20", "x@20", "z@30", "y@30", "x@30"}));
+  EXPECT_EQ(t.now(), 30);
+}
+
+TEST(Scheduler, IntervalReadsTheLastValueAssigned) {
+  rttest::TickLog t;
+  rt::Timer& a = t.timer("a");
+  EXPECT_EQ(a.Interval(), 0);
+  a.setInterval(250);
+  EXPECT_EQ(a.Interval(), 250);
+  EXPECT_EQ(t.app.scheduler().nextDue(), 250);
+  a.setInterval(0);
+  EXPECT_EQ(a.Interval(), 0);
+  EXPECT_EQ(t.app.scheduler().nextDue(), -1);
+}
+
+TEST(Scheduler, TheClockShowsTheDueTimeDuringATickAndTheTargetAfter) {
+  rttest::TickLog t;
+  std::int64_t seen = -1;
+  rt::Timer& a = t.timer("a", [&] { seen = t.now(); });
+  a.setInterval(70);
+  t.advanceTo(100);
+  EXPECT_EQ(seen, 70);
+  EXPECT_EQ(t.now(), 100);
+}
+
+TEST(Scheduler, DestroyedTimerWithAPendingTickNeverTicks) {
+  rttest::TickLog t;
+  int ticks = 0;
+  {
+    rt::Form doomedForm(t.app, "frmDoomed");
+    rt::Timer doomed(doomedForm, "tmrDoomed");
+    doomed.onTimer = [&] { ++ticks; };
+    doomed.setInterval(10);
+  }
+  rt::Timer& after = t.timer("after");  // may reuse what the destroyed one held
+  after.setInterval(20);
+  t.advanceTo(100);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(t.log.size(), 5u);
+}
+
+// ---- The real clock's stall guard ----------------------------------------
+
+constexpr std::int64_t kMs = 1'000'000;
+constexpr std::int64_t kStart = 987'654'321'000;  // readings have any origin
+
+TEST(RealClock, FollowsTheMonotonicClockWithoutDrift) {
+  rt::RealClock clock(kStart);
+  std::int64_t last = 0;
+  for (std::int64_t frame = 1; frame <= 600; ++frame) {  // ten seconds at 60 frames a second
+    std::int64_t t = clock.frame(kStart + frame * 16'666'667);
+    EXPECT_LE(t - last, 17);
+    last = t;
+  }
+  EXPECT_EQ(last, 10'000);
+  EXPECT_EQ(clock.skippedMs(), 0);
+  EXPECT_EQ(clock.frame(kStart + 10'000 * kMs - 1), 10'000) << "never runs backwards";
+}
+
+TEST(RealClock, AStallMovesTheClockAt250MsAndItGoesOnFromThere) {
+  rt::RealClock clock(kStart);
+  EXPECT_EQ(clock.frame(kStart + 100 * kMs), 100);
+  EXPECT_EQ(clock.frame(kStart + 5'100 * kMs), 350);  // a five second stall
+  EXPECT_EQ(clock.skippedMs(), 4'750);
+  EXPECT_EQ(clock.frame(kStart + 5'116 * kMs), 366);  // the missed time is gone for good
+  EXPECT_EQ(clock.readingFor(400), kStart + 5'150 * kMs);
+  EXPECT_EQ(clock.frame(clock.readingFor(400)), 400);
+  // Two slow frames in a row: each moves at most 250 ms.
+  EXPECT_EQ(clock.frame(kStart + 5'700 * kMs), 650);
+  EXPECT_EQ(clock.frame(kStart + 6'300 * kMs), 900);
+}
+
+TEST(RealClock, InputDuringAStallLandsInsideTheFrame) {
+  rt::RealClock clock(kStart);
+  clock.frame(kStart + 100 * kMs);
+  clock.frame(kStart + 5'100 * kMs);  // now 350
+  EXPECT_EQ(clock.at(kStart + 50 * kMs), 100);     // before the previous frame: at it
+  EXPECT_EQ(clock.at(kStart + 200 * kMs), 200);    // early in the stall: where it came
+  EXPECT_EQ(clock.at(kStart + 4'000 * kMs), 350);  // late in the stall: at this frame
+  clock.frame(kStart + 5'116 * kMs);
+  EXPECT_EQ(clock.at(kStart + 5'110 * kMs), 360);  // after it: on the moved-on clock
+}
+
+// ---- Rnd, values and colours ---------------------------------------------
+
+TEST(Random, MatchesTheTestVector) {
+  rt::Random r;
+  const std::uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e};
+  for (std::uint32_t e : expected) EXPECT_EQ(r.next(), e);
+
+  rt::App app(800, 600);  // the program's one sequence starts the same way
+  EXPECT_FLOAT_EQ(app.Rnd(), 0.63031018f);
+  EXPECT_FLOAT_EQ(app.Rnd(), 0.48156667f);
+}
+
+TEST(Values, NearestRoundsHalvesToEvenAndStoresSixteenBits) {
+  struct Case {
+    double value;
+    rt::Integer expected;
+  };
+  const Case cases[] = {
+      {0.5, 0},      {1.5, 2},          {2.5, 2},           {-0.5, 0},        {-1.5, -2},
+      {2.4999, 2},   {-2.5001, -3},     {32767.0, 32767},   {32767.5, -32768},  // 32768 wraps
+      {65537.0, 1},  {-32769.0, 32767}, {-32768.0, -32768},
+      {18446744073709555712.0, 4096},  // 2^64 + 4096: far past 64 bits, still its low 16 bits
+      {-18446744073709555712.0, -4096},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::nearest(c.value), c.expected) << c.value;
+}
+
+TEST(Values, ColourClampsEachComponent) {
+  struct Case {
+    int r, g, b;
+    rt::Colour expected;
+  };
+  const Case cases[] = {
+      {1, 2, 3, 1 + 256 * 2 + 65536 * 3},
+      {256, 0, 0, 255},
+      {0, 256, 0, 255 * 256},
+      {0, 0, 300, 255 * 65536},
+      {-1, -40, -32768, 0},
+      {255, 255, 255, 0xFFFFFF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::RGB(c.r, c.g, c.b), c.expected) << c.r << "," << c.g << "," << c.b;
+}
+
+// ---- Picture identity ------------------------------------------------------
+
+// A 2 x 1 GIF: one red and one transparent pixel.
+const unsigned char kTinyGif[] = {
+    'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,  // screen 2 x 1, two colours
+    0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,                    // red, black
+    0x21, 0xF9, 4, 0x01, 0, 0, 1, 0,                       // colour 1 is transparent
+    0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,                       // one 2 x 1 image
+    2, 2, 0x44, 0x0A, 0,                                   // codes: clear, 0, 1, end
+    0x3B,
+};
+
+TEST(Pictures, AssignmentSharesAPictureAndLoadingGivesItsOwn) {
+  rt::App app(800, 600);
+  rt::Form form(app, "frmPics");
+  rt::Picture imgA(form, "imgA"), imgB(form, "imgB"), imgShow(form, "imgShow");
+  rt::Image a = rt::decodeGif(kTinyGif, "imgA");
+  rt::Image b = rt::decodeGif(kTinyGif, "imgB");  // the same bytes, loaded for another control
+  imgA.load(&a);
+  imgB.load(&b);
+  EXPECT_EQ(imgA.Width, px(2));
+  EXPECT_EQ(imgA.Height, px(1));
+  EXPECT_EQ(a.pixels, (std::vector<std::uint32_t>{0xFFFF0000u, 0u}));
+  EXPECT_NE(imgA.picture, imgB.picture);
+
+  imgShow.picture = imgA.picture;
+  EXPECT_EQ(imgShow.picture, imgA.picture);
+  EXPECT_NE(imgShow.picture, imgB.picture);
+  EXPECT_EQ(imgShow.picture->identity, "imgA");
+  imgShow.picture = imgB.picture;  // a display keeps the identity of the last one assigned
+  EXPECT_EQ(imgShow.picture->identity, "imgB");
+
+  rt::Json json;
+  rt::writeControls(json, form);
+  EXPECT_NE(json.str().find(R"("imgShow":{"Left":0,"Top":0,"Width":0,"Height":0,"Visible":-1,"Picture":"imgB"})"),
+            std::string::npos)
+      << json.str();
+}
+
+TEST(Pictures, DamagedBytesAreRefused) {
+  const unsigned char notGif[] = {'P', 'N', 'G', 0, 1, 2};
+  EXPECT_THROW(rt::decodeGif(notGif, "imgBad"), std::runtime_error);
+  const std::span<const unsigned char> cut(kTinyGif, sizeof kTinyGif - 8);
+  EXPECT_THROW(rt::decodeGif(cut, "imgCut"), std::runtime_error);
+}
+
+// ---- Click and key routing -------------------------------------------------
+
+struct ClickCase {
+  const char* what;
+  double x, y;  // pixels on the form
+  bool frontVisible, frameVisible;
+  const char* expected;
+};
+
+TEST(Clicks, GoToTheFrontMostShownControlWithAHandler) {
+  const ClickCase cases[] = {
+      {"a button over everything", 105, 105, true, true, "cmdFront"},
+      {"a label without a handler lets it through", 95, 95, true, true, "shpBack"},
+      {"a button inside the frame", 65, 65, true, true, "cmdInside"},
+      {"a shape in the frame without a handler", 160, 210, true, true, "shpBack"},
+      {"the shape behind", 280, 280, true, true, "shpBack"},
+      {"no control: the form", 350, 350, true, true, "frmClicks"},
+      {"a hidden button", 105, 105, false, true, "shpBack"},
+      {"a button inside a hidden frame", 65, 65, true, false, "shpBack"},
+      {"a frame's edge, past its controls", 240, 240, true, true, "shpBack"},
+  };
+  for (const ClickCase& c : cases) {
+    rt::App app(400, 400);
+    rttest::ClickForm form(app);
+    form.cmdFront.Visible = c.frontVisible;
+    form.fraBox.Visible = c.frameVisible;
+    form.clickAt(px(c.x), px(c.y));
+    EXPECT_EQ(form.clicks, (Log{c.expected})) << c.what;
+  }
+}
+
+TEST(Clicks, ByNameReachOnlyShownControlsOfTheShownForm) {
+  rt::App app(400, 400);
+  rttest::ClickForm form(app);
+  form.clickNamed("cmdInside");  // the form is not shown yet
+  EXPECT_TRUE(form.clicks.empty());
+
+  form.Show();
+  form.fraBox.Visible = false;
+  form.clickNamed("cmdInside");
+  EXPECT_TRUE(form.clicks.empty()) << "inside a hidden frame";
+  EXPECT_EQ(form.cmdInside.visibleValue(), rt::True) << "it keeps its own Visible";
+
+  form.fraBox.Visible = true;
+  form.clickNamed("cmdInside");
+  form.clickNamed("lblPlain");  // no handler: nothing
+  form.clickNamed("frmClicks");
+  EXPECT_EQ(form.clicks, (Log{"cmdInside", "frmClicks"}));
+}
+
+TEST(Keys, TheFormSeesKeysWithKeyPreviewOrWhenNoButtonCanTakeThem) {
+  struct Case {
+    bool keyPreview, frontVisible, frameVisible, formSees;
+  };
+  const Case cases[] = {
+      {true, true, true, true},
+      {false, true, true, false},    // a shown button takes them
+      {false, false, true, false},   // the button in the frame still can
+      {false, false, false, true},   // no button shown
+      {true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    rt::App app(400, 400);
+    rttest::ClickForm form(app);
+    form.KeyPreview = c.keyPreview;
+    form.cmdFront.Visible = c.frontVisible;
+    form.fraBox.Visible = c.frameVisible;
+    form.deliverKey(38);
+    EXPECT_EQ(form.keys, c.formSees ? std::vector<int>{38} : std::vector<int>{})
+        << "preview " << c.keyPreview << ", front " << c.frontVisible << ", frame " << c.frameVisible;
+  }
+}
+
+// ---- The logical display ---------------------------------------------------
+
+TEST(Display, ScaleAndLogicalSizeForAScreen) {
+  struct Case {
+    int p, q;
+    rt::DisplayLayout expected;
+  };
+  const Case cases[] = {
+      {1920, 1080, {960, 540, {2, {0, 0, 1920, 1080}}}},
+      {1366, 768, {1366, 768, {1, {0, 0, 1366, 768}}}},
+      {3840, 2160, {960, 540, {4, {0, 0, 3840, 2160}}}},
+      {2560, 1440, {1280, 720, {2, {0, 0, 2560, 1440}}}},
+      {1920, 1079, {1920, 1079, {1, {0, 0, 1920, 1079}}}},  // just short of twice 540
+      {640, 480, {640, 480, {1, {0, 0, 640, 480}}}},        // smaller than 540: shown as it is
+      {5120, 1080, {2184, 540, {2, {376, 0, 4368, 1080}}}}, // width capped, centred
+      {3000, 1000, {2184, 1000, {1, {408, 0, 2184, 1000}}}},
+      {2881, 1621, {960, 540, {3, {0, 0, 2880, 1620}}}},    // the odd pixel left black
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::layoutForScreen(c.p, c.q), c.expected) << c.p << "x" << c.q;
+  // The caps keep every position of the game inside 16 bits.
+  EXPECT_LE(15 * rt::kMaxLogicalWidth + 1, 32767);
+  EXPECT_LE(15 * rt::kMaxLogicalHeight + 121, 32767);
+}
+
+TEST(Display, AWindowShowsTheSameFrameEnlargedOrShrunkToFit) {
+  struct Case {
+    int ow, oh;
+    rt::Placement expected;
+  };
+  const Case cases[] = {
+      {960, 540, {1, {0, 0, 960, 540}}},
+      {1000, 700, {1, {20, 80, 960, 540}}},
+      {2000, 1200, {2, {40, 60, 1920, 1080}}},
+      {480, 400, {0, {0, 65, 480, 270}}},  // smaller than the frame: shrunk, proportions kept
+      {960, 100, {0, {391, 0, 177, 100}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::placeFrame(c.ow, c.oh, 960, 540), c.expected) << c.ow << "x" << c.oh;
+}
+
+// ---- The keymap -------------------------------------------------------------
+
+#ifdef KORVANTH_WITH_SDL
+TEST(Keymap, SdlKeysBecomeThePlatformsVirtualKeys) {
+  struct Case {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    rt::Integer expected;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, 37},
+      {SDL_SCANCODE_UP, SDLK_UP, 38},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 39},
+      {SDL_SCANCODE_DOWN, SDLK_DOWN, 40},
+      {SDL_SCANCODE_A, SDLK_a, 65},
+      {SDL_SCANCODE_Z, SDLK_z, 90},
+      {SDL_SCANCODE_Q, SDLK_a, 65},         // a layout with "a" elsewhere: the key that types it
+      {SDL_SCANCODE_A, 0x0444, 65},          // a Cyrillic letter: the key's place
+      {SDL_SCANCODE_0, SDLK_0, 48},
+      {SDL_SCANCODE_1, SDLK_1, 49},
+      {SDL_SCANCODE_9, SDLK_9, 57},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, 49},  // a top row that types signs: still the digits
+      {SDL_SCANCODE_F1, SDLK_F1, 112},
+      {SDL_SCANCODE_F12, SDLK_F12, 123},
+      {SDL_SCANCODE_F13, SDLK_F13, 0},
+      {SDL_SCANCODE_KP_1, SDLK_KP_1, 0},
+      {SDL_SCANCODE_TAB, SDLK_TAB, 0},
+      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0},
+      {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 0},
+  };
+  for (const Case& c : cases) {
+    SDL_Keysym key{c.scancode, c.sym, KMOD_NONE, 0};
+    EXPECT_EQ(rt::virtualKeyFor(key), c.expected) << SDL_GetScancodeName(c.scancode) << " / " << c.sym;
+  }
+  EXPECT_EQ(rt::shiftStateFor(KMOD_NONE), 0);
+  EXPECT_EQ(rt::shiftStateFor(KMOD_RSHIFT | KMOD_LCTRL | KMOD_LALT | KMOD_NUM), 7);
+}
+#endif
+
+// ---- The headless session --------------------------------------------------
+
+TEST(Headless, ModalShowWaitsWithTicksRunningUntilTheFormIsUnloaded) {
+  Log log;
+  int outerTicks = 0;
+  rt::HeadlessSession s(800, 600, [&](rt::App& app) {
+    rttest::EventForm outer(app, "frmOuter", log);
+    rttest::EventForm inner(app, "frmInner", log);
+    rt::Timer tmrOuter(outer, "tmrOuter");
+    tmrOuter.onTimer = [&] { ++outerTicks; };
+    tmrOuter.setInterval(100);
+    outer.onLoad = [&] {
+      inner.Show(true);
+      log.push_back("frmOuter Load goes on at " + std::to_string(app.now()));
+    };
+    inner.onClick = [&] { inner.Unload(); };
+    outer.Show();
+    app.runUntil([] { return false; });
+  });
+  EXPECT_EQ(log, (Log{"frmOuter Load", "frmInner Load", "frmInner Activate"}));
+  s.wait(250);
+  EXPECT_EQ(outerTicks, 2) << "ticks run during the modal wait";
+  s.click("frmOuter");  // not the shown form
+  EXPECT_EQ(log.size(), 3u);
+  s.click("frmInner");
+  EXPECT_EQ(log, (Log{"frmOuter Load", "frmInner Load", "frmInner Activate", "frmInner Click",
+                      "frmOuter Load goes on at 250", "frmOuter Activate"}));
+  EXPECT_EQ(s.app().activeForm()->name(), "frmOuter");
+  EXPECT_FALSE(s.finished());
+}
+
+TEST(Headless, EndStopsTheProgramAtOnce) {
+  Log log;
+  int ticks = 0;
+  rt::HeadlessSession s(800, 600, [&](rt::App& app) {
+    rttest::EventForm form(app, "frmEnd", log);
+    rt::Timer tmr(form, "tmrTick");
+    tmr.onTimer = [&] { ++ticks; };
+    tmr.setInterval(10);
+    form.onClick = [&] {
+      app.End();
+      log.push_back("after End");  // never reached
+    };
+    form.Show();
+    app.runUntil([] { return false; });
+  });
+  s.wait(30);
+  s.click("frmEnd");
+  EXPECT_TRUE(s.ended());
+  EXPECT_TRUE(s.finished());
+  EXPECT_TRUE(s.app().ended());
+  s.wait(100);  // nothing runs any more
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(log.back(), "frmEnd Click");
+}
+
+TEST(Headless, SurfaceDumpHashesTheDotsAsFourLittleEndianWords) {
+  std::string dump, dumpEmpty;
+  rt::HeadlessSession s(800, 600, [&](rt::App& app) {
+    rt::Form form(app, "frmDots");
+    form.Show();
+    app.runUntil([] { return false; });
+  });
+  s.onProgram([&] {
+    rt::Form& form = *s.app().activeForm();
+    rt::Json empty;
+    rt::writeSurface(empty, form);
+    dumpEmpty = empty.str();
+    form.DrawWidth = 2;
+    form.PSet(-15, 30, rt::RGB(1, 2, 3));
+    rt::Json json;
+    rt::writeSurface(json, form);
+    dump = json.str();
+  });
+  // x = -15, y = 30, colour 0x030201, DrawWidth 2, each as little-endian int32.
+  const unsigned char bytes[] = {0xF1, 0xFF, 0xFF, 0xFF, 0x1E, 0, 0, 0, 0x01, 0x02, 0x03, 0, 0x02, 0, 0, 0};
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  EXPECT_EQ(std::string(hex), "5fa6c79a80e02957");
+  EXPECT_EQ(dump, std::string(R"({"DrawWidth":2,"dots":1,"hash":")") + hex + "\"}");
+  EXPECT_EQ(dumpEmpty, R"({"DrawWidth":1,"dots":0,"hash":"cbf29ce484222325"})");
+}
+
+// ---- The auto-size label ----------------------------------------------------
+
+TEST(Labels, AutoSizeWithoutWordWrapAlwaysFitsTheText) {
+  rt::App app(800, 600);
+  rt::Form form(app, "frmLabels");
+  rt::Label label(form, "lblTitle");
+  label.AutoSize = true;
+  label.setCaption("Korvanth");
+  const rt::Single width = label.Width, height = label.Height;
+  EXPECT_GT(width, 0);
+  EXPECT_EQ(std::fmod(width, 15.0f), 0) << "whole pixels";
+  label.setWidth(width * 3);
+  EXPECT_EQ(label.Width, width);
+  label.setWidth(px(1));
+  EXPECT_EQ(label.Width, width);
+  EXPECT_EQ(label.Height, height);
+
+  rt::Label fixed(form, "lblFixed");  // not auto-sized: keeps its box
+  fixed.setWidth(px(7));
+  fixed.setCaption("Korvanth");
+  EXPECT_EQ(fixed.Width, px(7));
+}
+
+TEST(Labels, AutoSizeWithWordWrapKeepsTheWidthAndGrowsDown) {
+  rt::App app(800, 600);
+  rt::Form form(app, "frmLabels");
+  rt::Label oneLine(form, "lblOne");
+  oneLine.AutoSize = true;
+  oneLine.setCaption("one");
+  rt::Label label(form, "lblStory");
+  label.AutoSize = true;
+  label.WordWrap = true;
+  label.setWidth(px(60));
+  label.setCaption("one two three four five six seven");
+  EXPECT_EQ(label.Width, px(60));
+  const rt::Single lines = label.Height / oneLine.Height;
+  EXPECT_GE(lines, 3.5f);
+  label.setWidth(px(2000));
+  EXPECT_EQ(label.Width, px(2000));
+  EXPECT_EQ(label.Height, oneLine.Height) << "wide enough for one line";
+}
+
+TEST(Labels, TheBoxGrowsLinearlyWithTheFontSize) {
+  rt::App app(800, 600);
+  rt::Form form(app, "frmLabels");
+  rt::Label label(form, "lblTitle");
+  label.AutoSize = true;
+  label.setFont({"Impact", 10, false});
+  label.setCaption("KORVANTH");
+  const double w10 = label.Width, h10 = label.Height;
+  for (double size : {20.0, 40.0, 160.0, 1000.0}) {
+    label.setFontSize(static_cast<rt::Single>(size));
+    double k = size / 10;
+    // Boxes are whole pixels: each side is at most one pixel over the exact size.
+    EXPECT_NEAR(label.Width, w10 * k, 15 * (k + 1)) << size;
+    EXPECT_NEAR(label.Height, h10 * k, 15 * (k + 1)) << size;
+  }
+}
+
+}  // namespace
