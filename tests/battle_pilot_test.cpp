@@ -40,6 +40,33 @@ INSTANTIATE_TEST_SUITE_P(Battle, HeldArrow,
                                            Edge{kRight, 39, 11640, 5040}, // right edge at 12015
                                            Edge{kDown, 18, 3840, 8640})); // bottom edge at 9090
 
+struct Flush {
+  Integer key;
+  Single left, top;  // the ship's place before the press
+  bool moves;
+};
+
+class ArrowAtTheEdge : public BattleTest, public ::testing::WithParamInterface<Flush> {};
+
+// The tests are strict: a ship flush with an edge does not move past it.
+TEST_P(ArrowAtTheEdge, AShipFlushWithAnEdgeStays) {
+  const Flush f = GetParam();
+  game.run([&] {
+    b.imgShip.Left = f.left;
+    b.imgShip.Top = f.top;
+  });
+  game.key(f.key);
+  const bool moved = b.imgShip.Left != f.left || b.imgShip.Top != f.top;
+  EXPECT_EQ(moved, f.moves);
+}
+
+// 12000 x 9000 twips; the ship is 375 x 450.
+INSTANTIATE_TEST_SUITE_P(Battle, ArrowAtTheEdge,
+                         ::testing::Values(Flush{kUp, 3840, 0, false}, Flush{kUp, 3840, 0.5f, true},
+                                           Flush{kLeft, 0, 5040, false}, Flush{kLeft, 0.5f, 5040, true},
+                                           Flush{kDown, 3840, 8550, false}, Flush{kDown, 3840, 8549.5f, true},
+                                           Flush{kRight, 11625, 5040, false}, Flush{kRight, 11624.5f, 5040, true}));
+
 TEST_F(BattleTest, TheShipGroupMovesAsOneHiddenMembersIncluded) {
   ASSERT_FALSE(b.shpShield.Visible);
   ASSERT_FALSE(b.imgBlast.Visible);
