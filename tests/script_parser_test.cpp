@@ -19,7 +19,7 @@ std::string describe(const Command& c) {
     std::string operator()(const Repeat& r) const {
       return "repeat " + std::to_string(r.keyCode) + " " + std::to_string(r.count) + " " + std::to_string(r.ms);
     }
-    std::string operator()(const Click& c) const { return "click " + c.target; }
+    std::string operator()(const Click& c) const { return "click " + std::string(c.target); }
     std::string operator()(const Dump&) const { return "dump"; }
   };
   return std::visit(Describe{}, c);

@@ -34,7 +34,7 @@ class Driver {
       if (!s_.finished()) s_.key(static_cast<rt::Integer>(r.keyCode));
     }
   }
-  void execute(const Click& c) { s_.click(c.target); }
+  void execute(const Click& c) { s_.click(std::string(c.target)); }
   void execute(const Dump&) {
     if (!options_.printDumps) return;
     std::string line;

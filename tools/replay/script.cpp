@@ -84,10 +84,10 @@ bool arity(const std::vector<std::string_view>& tokens, std::size_t args, std::s
 
 }  // namespace
 
-bool isClickTarget(std::string_view name) {
+std::string_view clickTarget(std::string_view name) {
   for (std::string_view t : kClickTargets)
-    if (t == name) return true;
-  return false;
+    if (t == name) return t;
+  return {};
 }
 
 ParseResult parseScript(std::string_view text) {
@@ -162,9 +162,10 @@ ParseResult parseScript(std::string_view text) {
       script.commands.push_back(Repeat{static_cast<int>(vk), n, ms});
     } else if (name == "click") {
       if (!arity(t, 1, "click NAME", error)) return fail(error);
-      if (!isClickTarget(t[1]))
+      std::string_view target = clickTarget(t[1]);
+      if (target.empty())
         return fail("click target " + quoted(t[1]) + " is not one of frmIntro, lblTitle, lblScroll, cmdExit");
-      script.commands.push_back(Click{std::string(t[1])});
+      script.commands.push_back(Click{target});
     } else if (name == "dump") {
       if (!arity(t, 0, "dump", error)) return fail(error);
       script.commands.push_back(Dump{});

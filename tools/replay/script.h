@@ -42,7 +42,7 @@ struct Repeat {
   std::int64_t ms;
 };
 struct Click {
-  std::string target;
+  std::string_view target;  // one of the four names, in static storage
 };
 struct Dump {};
 
@@ -70,7 +70,8 @@ struct ParseResult {
 
 ParseResult parseScript(std::string_view text);
 
-// The names a `click` may target.
-bool isClickTarget(std::string_view name);
+// The name a `click` may target, as a view of static storage, or an empty
+// view when `name` is none of frmIntro, lblTitle, lblScroll, cmdExit.
+std::string_view clickTarget(std::string_view name);
 
 }  // namespace replay
