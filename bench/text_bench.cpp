@@ -152,7 +152,7 @@ void benchNaive(benchmark::State& state, float points) {
     composeNaive(scene, frame, bitmap);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
-  state.counters["bitmap_MB"] = static_cast<double>(bitmap.size()) / 1e6;
+  state.counters["bitmap_kB"] = static_cast<double>(bitmap.size()) / 1e3;
 }
 
 void benchFrameCopy(benchmark::State& state) {
