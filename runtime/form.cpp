@@ -1,5 +1,7 @@
 #include "runtime/form.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "runtime/app.h"
@@ -41,8 +43,18 @@ void Form::Unload() {
   app_->popShown(this);
 }
 
+namespace {
+// A dot's coordinate as a whole twip: rounded down, held to the 32-bit range.
+std::int32_t wholeTwips(Single v) {
+  double d = std::floor(static_cast<double>(v));
+  if (!(d >= -2147483648.0)) return INT32_MIN;  // also NaN
+  if (d > 2147483647.0) return INT32_MAX;
+  return static_cast<std::int32_t>(d);
+}
+}  // namespace
+
 void Form::PSet(Single x, Single y, Colour colour) {
-  dots_.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), colour, DrawWidth});
+  dots_.push_back({wholeTwips(x), wholeTwips(y), colour, DrawWidth});
 }
 
 std::uint64_t Form::surfaceHash() const {

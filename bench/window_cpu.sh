@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The game in a real window against the floor: CPU time and peak resident
+# memory of korvanth playing for SECONDS under Xvfb at 1920 x 1080, beside a
+# bare SDL2 program presenting a 960 x 540 texture scaled twice at 60 frames a
+# second for the same time (korvanth-present-floor).
+# Usage: bench/window_cpu.sh BUILD_DIR [SECONDS]
+set -euo pipefail
+build=${1:?usage: window_cpu.sh BUILD_DIR [SECONDS]}
+seconds=${2:-20}
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :95 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  export DISPLAY=:95
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+ticks=$(getconf CLK_TCK)
+
+echo "floor:"
+"$build/bench/korvanth-present-floor" "$seconds"
+
+# The game: click through the intro, then fly and fire for the rest of the time.
+"$build/app/korvanth" &
+pid=$!
+sleep 2
+xdotool mousemove 960 540 click 1
+end=$((SECONDS + seconds - 2))
+while [ $SECONDS -lt $end ]; do
+  xdotool key --delay 80 Left Left space Right Right space >/dev/null 2>&1 || true
+done
+read -r -a stat < "/proc/$pid/stat"
+cpu=$(( ${stat[13]} + ${stat[14]} ))
+hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+kill -TERM $pid
+wait $pid || true
+awk -v c="$cpu" -v t="$ticks" -v s="$seconds" -v m="$hwm" \
+  'BEGIN { printf "game: %.2f s CPU in %d s (%.1f%% of a core), peak resident %.1f MB\n", c/t, s, 100*c/t/s, m/1024 }'
