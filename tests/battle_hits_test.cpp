@@ -4,6 +4,8 @@
 // play the impact animation and a kill plays the explosion.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "support/battle_fixture.h"
@@ -77,6 +79,10 @@ struct Family {
   Single impactLeft, impactTop;        // where the impact picture shows
   Single explosionLeft, explosionTop;  // where the explosion shows
 };
+
+std::ostream& operator<<(std::ostream& o, const Family& f) {
+  return o << (f.side == Side::Player ? "player " : f.side == Side::Foe ? "enemy " : "ally ") << f.index;
+}
 
 class ThreeLayers : public Hits, public ::testing::WithParamInterface<Family> {};
 
@@ -385,6 +391,10 @@ struct Animation {
   const char* frames;    // "imgHitD" or "imgBlastC"
   bool clearsHitFlag;
 };
+
+std::ostream& operator<<(std::ostream& o, const Animation& a) {
+  return o << (a.side == Side::Player ? "player " : a.side == Side::Foe ? "enemy " : "ally ") << a.index << (a.impact ? " impact" : " explosion");
+}
 
 class Flipbook : public Hits, public ::testing::WithParamInterface<Animation> {};
 

@@ -3,6 +3,8 @@
 // pauses; "Abort Mission" is the one way out.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/battle_fixture.h"
 
 namespace battletest {
@@ -13,6 +15,8 @@ struct Edge {
   int moves;         // steps taken before the edge test fails
   Single left, top;  // where the ship ends
 };
+
+std::ostream& operator<<(std::ostream& o, const Edge& e) { return o << "key " << e.key; }
 
 class HeldArrow : public BattleTest, public ::testing::WithParamInterface<Edge> {};
 
@@ -45,6 +49,10 @@ struct Flush {
   Single left, top;  // the ship's place before the press
   bool moves;
 };
+
+std::ostream& operator<<(std::ostream& o, const Flush& f) {
+  return o << "key " << f.key << " at " << f.left << ", " << f.top;
+}
 
 class ArrowAtTheEdge : public BattleTest, public ::testing::WithParamInterface<Flush> {};
 

@@ -4,6 +4,8 @@
 // marks the lowest enemy that wholly holds a shot as hit.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/battle_fixture.h"
 
 namespace battletest {
@@ -129,6 +131,8 @@ struct Heading {
   Single dx, dy;                    // flight per tick
 };
 
+std::ostream& operator<<(std::ostream& o, const Heading& h) { return o << h.picture; }
+
 class PairPlacement : public BattleTest, public ::testing::WithParamInterface<Heading> {};
 
 TEST_P(PairPlacement, ThePairLeavesFromTheCornersOfTheLeadingSide) {
@@ -210,6 +214,8 @@ struct Inside {
   bool hit;
 };
 
+std::ostream& operator<<(std::ostream& o, const Inside& p) { return o << "shot at " << p.left << ", " << p.top; }
+
 class ShotInsideEnemy : public StillShots, public ::testing::WithParamInterface<Inside> {};
 
 // Enemy 3 stands at 1920, 1260 and is 435 x 480: its box ends at 2355, 1740.
@@ -280,6 +286,10 @@ struct Edge {
   Single left1, top1, left2, top2;
   bool stays;
 };
+
+std::ostream& operator<<(std::ostream& o, const Edge& e) {
+  return o << "shots at " << e.left1 << ", " << e.top1 << " and " << e.left2 << ", " << e.top2;
+}
 
 class ShotAtTheEdge : public StillShots, public ::testing::WithParamInterface<Edge> {};
 

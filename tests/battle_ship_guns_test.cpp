@@ -4,6 +4,8 @@
 // resolution when it lies inside the player's ship, an ally or an enemy.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/battle_fixture.h"
 
 namespace battletest {
@@ -40,6 +42,8 @@ struct Leaving {
   Single left, top;  // before the tick
   bool stays;
 };
+
+std::ostream& operator<<(std::ostream& o, const Leaving& p) { return o << "shot at " << p.left << ", " << p.top; }
 
 class EnemyShotAtTheEdge : public BattleTest, public ::testing::WithParamInterface<Leaving> {};
 

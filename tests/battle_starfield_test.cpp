@@ -2,6 +2,8 @@
 // down by three bands every 100 ms and wrapped once past the bottom edge.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cmath>
 
@@ -29,6 +31,10 @@ struct Seeding {
   int width, height;
   std::int64_t introMs;
 };
+
+std::ostream& operator<<(std::ostream& o, const Seeding& p) {
+  return o << p.width << " x " << p.height << ", intro " << p.introMs << " ms";
+}
 
 class StarSeeding : public ::testing::TestWithParam<Seeding> {};
 
@@ -100,6 +106,8 @@ struct Wrap {
   Integer y;
   int plot1, after1, plot2, after2;
 };
+
+std::ostream& operator<<(std::ostream& o, const Wrap& w) { return o << "star " << w.star << " at " << w.y; }
 
 class StarWrap : public BattleTest, public ::testing::WithParamInterface<Wrap> {};
 

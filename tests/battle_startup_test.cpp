@@ -3,6 +3,8 @@
 // follow the display's size.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "battle/program.h"
 #include "support/battle_fixture.h"
 
@@ -153,6 +155,8 @@ TEST_F(BattleTest, AllyElementsSixToElevenStayZeroThroughoutABattle) {
 struct Display {
   int width, height;
 };
+
+std::ostream& operator<<(std::ostream& o, const Display& d) { return o << d.width << " x " << d.height; }
 
 class DisplaySize : public ::testing::TestWithParam<Display> {};
 

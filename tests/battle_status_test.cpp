@@ -3,6 +3,8 @@
 // and the shield a point every 2 s, paused or not, while the ship lives.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/battle_fixture.h"
 
 namespace battletest {
@@ -12,6 +14,10 @@ struct Bars {
   Integer shield, armour, structure, energy;
   Single shieldWidth, armourWidth, structureWidth, energyWidth;
 };
+
+std::ostream& operator<<(std::ostream& o, const Bars& p) {
+  return o << p.shield << ", " << p.armour << ", " << p.structure << ", " << p.energy;
+}
 
 class StatusBars : public BattleTest, public ::testing::WithParamInterface<Bars> {};
 
