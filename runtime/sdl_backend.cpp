@@ -126,7 +126,16 @@ SdlBackend::SdlBackend(const char* title) : pending_(std::make_unique<Pending>()
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   SDL_StopTextInput();  // keys only, no text entry or input method
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // only clicks matter: moving the mouse wakes nothing
   frame_.resize(layout_.width, layout_.height);
+  // Show a black frame now: the renderer's first upload and present are by
+  // far its slowest (shaders are built), and the ticks of the first moments
+  // of the game should not wait for that.
+  SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), layout_.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
   clock_ = RealClock(monotonicNs());
 }
 
@@ -273,6 +282,9 @@ void SdlBackend::showFrame(App& app) {
   std::int64_t now = monotonicNs();
   if (!dirty_ || now < nextFrameNs_) return;
   dirty_ = false;
+  // Nothing to see while minimised: the game runs on, and the window is
+  // drawn again when it is shown (restored, exposed).
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
   nextFrameNs_ = now + kFramePeriodNs - (vsync_ ? kVsyncSlackNs : 0);
 
   const int w = layout_.width, h = layout_.height;
