@@ -31,6 +31,8 @@ class Scheduler {
   void advanceTo(std::int64_t time);
   // The due time of the next pending tick, or -1 if none is pending.
   std::int64_t nextDue();
+  // Entries queued, stale ones included (for soak checks: it must stay small).
+  std::size_t queued() const { return queue_.size(); }
   // Ticks run so far (for benchmarks).
   std::uint64_t ticksRun() const { return ticksRun_; }
 
