@@ -164,7 +164,7 @@ class Reader {
       skipSpace();
       if (pos_ >= s_.size() || s_[pos_] != ':') return fail("expected ':'");
       ++pos_;
-      v.members.emplace_back(std::move(key), JsonValue{});
+      v.members.push_back({std::move(key), JsonValue{}});
       if (!value(v.members.back().second, depth + 1)) return false;
       skipSpace();
       if (pos_ >= s_.size()) return fail("unterminated object");

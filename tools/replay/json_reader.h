@@ -4,10 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace replay {
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -16,11 +17,16 @@ struct JsonValue {
   double number = 0;
   std::string text;  // a string's value; a number's source text
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  std::vector<JsonMember> members;
 
   const JsonValue* member(std::string_view key) const;
   // Compact JSON for messages; long values are cut short with "...".
   std::string brief() const;
+};
+
+struct JsonMember {
+  std::string first;  // the name
+  JsonValue second;
 };
 
 // The value, or nullopt with `error` set. Nesting deeper than 64 levels is
