@@ -1,5 +1,7 @@
 #include "runtime/headless.h"
 
+#include <utility>
+
 #include "runtime/form.h"
 
 namespace rt {
@@ -23,20 +25,36 @@ HeadlessSession::HeadlessSession(int widthPixels, int heightPixels, Program prog
   app_.setBackend(loop_.get());
   thread_ = std::thread([this, program = std::move(program)] {
     bool ended = false;
+    std::exception_ptr error;
     try {
       program(app_);
     } catch (const ProgramEnd&) {
       ended = true;
     } catch (const InputClosed&) {
+    } catch (...) {
+      error = std::current_exception();  // the driver rethrows it
     }
     std::lock_guard lock(mutex_);
     ended_ = ended;
+    error_ = error;
     finished_ = true;
     busy_ = false;
     cv_.notify_all();
   });
-  std::unique_lock lock(mutex_);
-  cv_.wait(lock, [this] { return !busy_; });
+  {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return !busy_; });
+  }
+  rethrowProgramError();
+}
+
+void HeadlessSession::rethrowProgramError() {
+  std::exception_ptr e;
+  {
+    std::lock_guard lock(mutex_);
+    e = std::exchange(error_, nullptr);
+  }
+  if (e) std::rethrow_exception(e);
 }
 
 HeadlessSession::~HeadlessSession() {
@@ -54,12 +72,15 @@ HeadlessSession::~HeadlessSession() {
 }
 
 void HeadlessSession::send(Input input) {
-  std::unique_lock lock(mutex_);
-  if (finished_) return;
-  pending_ = std::move(input);
-  busy_ = true;
-  cv_.notify_all();
-  cv_.wait(lock, [this] { return !busy_; });
+  {
+    std::unique_lock lock(mutex_);
+    if (finished_) return;
+    pending_ = std::move(input);
+    busy_ = true;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return !busy_; });
+  }
+  rethrowProgramError();
 }
 
 Input HeadlessSession::awaitInput() {

@@ -7,6 +7,7 @@
 //   HeadlessSession s(800, 600, [](rt::App& app) { ... create forms, app.run ... });
 //   s.wait(100); s.key(38); s.click("frmIntro"); s.onProgram([&] { ... });
 #include <condition_variable>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -45,6 +46,7 @@ class HeadlessSession {
  private:
   class Loop;
   void send(Input input);
+  void rethrowProgramError();
   Input awaitInput();  // program side
   void process(const Input& input);
 
@@ -56,6 +58,7 @@ class HeadlessSession {
   bool busy_ = true;  // the program is running (not waiting for input)
   bool finished_ = false;
   bool ended_ = false;
+  std::exception_ptr error_;  // what the program threw, handed to the driver
   std::thread thread_;
 };
 
