@@ -36,6 +36,11 @@ class StandInIntro : public rt::Form {
  public:
   explicit StandInIntro(rt::App& app) : Form(app, "frmIntro") { created(); }
   void Click() override { Unload(); }
+  // Unlike the game's intro, Enter closes this one: a key that ends the
+  // modal wait in the middle of a repeat.
+  void KeyDown(rt::Integer keyCode, rt::Integer) override {
+    if (keyCode == 13) Unload();
+  }
 };
 
 class StandInBattle : public rt::Form, public rt::DumpsVariables {
@@ -121,6 +126,14 @@ TEST(ReplayRunner, RepeatSendsKeysWithWaitsBetweenButNotAfter) {
   EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{5, 38}, {55, 38}, {105, 38}, {105, 40},
                                                                      {105, 13}}));
   expectLines(run.printed, {R"({"t":105,"check":{"battle.vars.Ticks":1}})", R"({"t":105,"check":{}})"});
+}
+
+TEST(ReplayRunner, KeysOfARepeatReachTheFormShownAfterAnEarlierKeyClosedTheIntro) {
+  // The first Enter closes the intro; the battle's Load then finishes and
+  // the battle is shown before the next key of the same repeat arrives.
+  StandInRun run = runStandIn("repeat 13 3 10\ndump\n");
+  EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{10, 13}, {20, 13}}));
+  expectLines(run.printed, {R"({"t":20,"check":{"shown":"frmBattle","intro":null,"battle.vars.Started":-1}})"});
 }
 
 TEST(ReplayRunner, TheEndOfTheProgramStopsTheScript) {

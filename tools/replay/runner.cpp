@@ -1,6 +1,7 @@
 #include "tools/replay/runner.h"
 
-#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "runtime/dump.h"
 #include "runtime/form.h"
@@ -28,11 +29,49 @@ class Driver {
  private:
   void execute(const Wait& w) { wait(w.ms); }
   void execute(const Key& k) { s_.key(static_cast<rt::Integer>(k.keyCode)); }
+  // A repeat is the steps key, wait, key, ..., key: 2N - 1 of them.
   void execute(const Repeat& r) {
-    for (std::int64_t i = 0; i < r.count && !s_.finished(); ++i) {
-      if (i > 0) wait(r.ms);
-      if (!s_.finished()) s_.key(static_cast<rt::Integer>(r.keyCode));
+    const std::int64_t steps = 2 * r.count - 1;
+    std::int64_t step = options_.onFrame ? 0 : batch(r, steps);
+    for (; step < steps && !s_.finished(); ++step) {
+      if (step % 2 == 0)
+        s_.key(static_cast<rt::Integer>(r.keyCode));
+      else
+        wait(r.ms);
     }
+  }
+
+  // Runs the first steps of a repeat in one call on the program's thread,
+  // doing for each key and wait just what the session does for those inputs,
+  // and saving two thread handoffs per key (most of the cost of a script
+  // that holds a key down). The session checks between inputs whether a
+  // modal wait is over, which happens only when a form is loaded, unloaded,
+  // shown or hidden; so the batch stops after any step that changes those,
+  // and the rest of the repeat goes input by input. Returns the steps done.
+  std::int64_t batch(const Repeat& r, std::int64_t steps) {
+    std::int64_t step = 0;
+    s_.onProgram([&] {
+      rt::App& app = s_.app();
+      const FormsState before = formsState(app);
+      while (step < steps) {
+        if (step % 2 == 0) {
+          if (rt::Form* f = app.activeForm()) f->deliverKey(static_cast<rt::Integer>(r.keyCode), 0);
+        } else {
+          app.scheduler().advanceTo(app.now() + r.ms);
+          now_ += r.ms;
+        }
+        ++step;
+        if (formsState(app) != before) break;
+      }
+    });
+    return step;
+  }
+
+  using FormsState = std::vector<std::pair<const rt::Form*, bool>>;
+  static FormsState formsState(const rt::App& app) {
+    FormsState state{{app.activeForm(), true}};
+    for (const rt::Form* f : app.forms()) state.emplace_back(f, f->loaded());
+    return state;
   }
   void execute(const Click& c) { s_.click(std::string(c.target)); }
   void execute(const Dump&) {
