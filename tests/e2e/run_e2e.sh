@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The real korvanth program end to end, in a real window on an X display,
+# driven by xdotool and judged on screenshots by korvanth-screen-probe.
+#
+#   run_e2e.sh KORVANTH [--out DIR] [--tools DIR] [SCENARIO...]
+#
+# Scenarios (all three when none is named):
+#   play        intro, click into the battle, the status panel and the ship,
+#               arrow keys move it, Space fires, a hit on an enemy, Enter
+#               hyperspace on and off, Escape pauses, "Abort Mission" ends: 0
+#   close       a window close request in the intro, SIGTERM in the battle: 0
+#   no-display  no display at all: one line on stderr and status 1
+#
+# Uses $DISPLAY when set, else starts a private Xvfb (1920 x 1080). The
+# helper programs are looked for in --tools DIR, else in BUILD/tests/e2e
+# beside BUILD/app/korvanth; the screenshots stay in --out DIR, else in
+# screens/ beside the helpers, for a person to look at.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+
+[ $# -ge 1 ] || { echo "usage: run_e2e.sh KORVANTH [--out DIR] [--tools DIR] [SCENARIO...]" >&2; exit 2; }
+korvanth=$(realpath "$1")
+shift
+out=""
+tools=$(dirname "$(dirname "$korvanth")")/tests/e2e
+scenarios=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --out) out=$2; shift 2 ;;
+    --tools) tools=$2; shift 2 ;;
+    play | close | no-display) scenarios+=("$1"); shift ;;
+    *) echo "run_e2e.sh: unknown scenario or option: $1" >&2; exit 2 ;;
+  esac
+done
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close no-display)
+[ -n "$out" ] || out=$tools/screens
+probe=$tools/korvanth-screen-probe
+close_request=$tools/korvanth-close-request
+for tool in "$korvanth" "$probe" "$close_request"; do
+  [ -x "$tool" ] || { echo "run_e2e.sh: $tool is not built" >&2; exit 2; }
+done
+mkdir -p "$out"
+out=$(realpath "$out")
+work=$(mktemp -d)
+trap 'stop_all; rm -rf "$work"' EXIT
+
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+
+for scenario in "${scenarios[@]}"; do
+  # shellcheck source=/dev/null
+  source "$here/scenario_${scenario//-/_}.sh"
+done
+say "end to end: ${scenarios[*]}: passed"

@@ -1,0 +1,108 @@
+# Sourced by run_e2e.sh: an X display, the game under test on it, and
+# screenshots looked at by korvanth-screen-probe. Expects $korvanth, $probe,
+# $out (screenshots) and $work (scratch) to be set.
+
+game_pid=""
+game_window=""
+game_status=""
+xvfb_pid=""
+# Microseconds on bash's own clock, for the log and the deadlines.
+now_us() { echo "${EPOCHREALTIME/./}"; }
+started_at=$(now_us)
+
+elapsed() {
+  local ds=$((($(now_us) - started_at) / 100000))
+  printf '%3d.%ds' $((ds / 10)) $((ds % 10))
+}
+say() { echo "[$(elapsed)] $*"; }
+
+fail() {
+  echo "[$(elapsed)] FAIL: $*" >&2
+  for f in "$work"/*.err; do [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; head -20 "$f" >&2; }; done
+  echo "screenshots: $out" >&2
+  exit 1
+}
+
+# Uses $DISPLAY when set, else starts a private Xvfb on a free display number.
+start_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  say "started Xvfb on $DISPLAY"
+}
+
+stop_all() {
+  [ -n "$game_pid" ] && { kill -KILL "$game_pid" && wait "$game_pid"; } 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  return 0
+}
+
+# The game's window as it is now. SDL may replace the first window it maps
+# with another as it sets up its renderer, so look it up when it is needed.
+find_game_window() {
+  game_window=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^Korvanth$' 2>/dev/null | tail -n1)
+  [ -n "$game_window" ]
+}
+
+# Starts the game (output in $work/NAME.out and .err) and waits for its window.
+start_game() {
+  "$korvanth" >"$work/$1.out" 2>"$work/$1.err" &
+  game_pid=$!
+  for _ in $(seq 150); do
+    find_game_window && break
+    kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended before showing its window"
+    sleep 0.1
+  done
+  [ -n "$game_window" ] || fail "$1: no Korvanth window within 15 s"
+  say "$1: window $game_window is up"
+}
+
+# Waits up to $1 seconds for the game to end; its status in $game_status.
+wait_game_end() {
+  for _ in $(seq $(($1 * 20))); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    game_status=timeout
+    return 1
+  fi
+  game_status=0
+  wait "$game_pid" || game_status=$?
+  game_pid=""
+  return 0
+}
+
+# The game ended with status 0 within 5 s and printed nothing on stderr.
+expect_clean_end() {
+  wait_game_end 5 || fail "$1: the game is still running 5 s later"
+  [ "$game_status" -eq 0 ] || fail "$1: exit status $game_status, not 0"
+  [ -s "$work/$2.err" ] && fail "$1: the game printed on stderr"
+  say "$1: exit status 0"
+}
+
+shoot() { import -silent -window root "$out/$1.png" 2>/dev/null; }
+
+# Takes screenshot NAME until the probe sees SIGHT on it, for up to SECONDS;
+# the probe's findings are left in $seen (first line) and $place (second).
+see() {
+  local sight=$1 name=$2 seconds=$3 deadline report
+  deadline=$(($(now_us) + seconds * 1000000))
+  while :; do
+    shoot "$name"
+    if report=$("$probe" "$sight" "$out/$name.png"); then
+      seen=$(head -n1 <<<"$report")
+      place=$(sed -n 2p <<<"$report")
+      say "$name: $seen"
+      return 0
+    fi
+    if [ "$(now_us)" -gt "$deadline" ]; then
+      seen=$(head -n1 <<<"$report")
+      return 1
+    fi
+    sleep 0.1
+  done
+}
