@@ -1,0 +1,143 @@
+// The real game on the headless backend, driven by whatever a player could
+// do: the input is read as two-byte commands (waits of 0 to 300 ms, the
+// pilot's keys or any key code, clicks on the four targets, state dumps),
+// and after every command the battle's invariants (the soak test's) and the
+// intro's are checked on the program's thread, and the clock against the
+// waits. A broken one aborts with the rule and the command.
+//
+// Input: byte 0 picks the display, then pairs (operation, argument):
+//   operation % 8: 0-2 wait argument * 300 / 255 ms, 3-4 key, 5 click,
+//   6 dump, 7 a key held down (argument / 16 + 1 presses, 30 ms apart).
+// Keys: argument % 8 picks Enter, Escape, Space, Left, Up, Right, Down, or
+// for 7 the argument itself as the key code.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "battle/frm_battle.h"
+#include "battle/program.h"
+#include "intro/frm_intro.h"
+#include "runtime/headless.h"
+#include "support/invariants.h"
+#include "tools/replay/json_reader.h"
+#include "tools/replay/runner.h"
+
+namespace {
+
+// Each input runs at most this much game time and this many commands, so
+// that an execution stays short.
+constexpr std::int64_t kMaxGameMs = 20'000;
+constexpr std::size_t kMaxCommands = 128;
+
+struct Display {
+  int width, height;
+};
+// The usual screens and the edges the display caps allow.
+constexpr Display kDisplays[] = {{800, 600}, {960, 540},  {1366, 768}, {2184, 2176},
+                                 {1, 1},     {2184, 1},   {1, 2176},   {40, 30}};
+
+constexpr rt::Integer kKeys[] = {13, 27, 32, 37, 38, 39, 40};
+const char* const kTargets[] = {"frmIntro", "lblTitle", "lblScroll", "cmdExit"};
+
+rt::Integer keyFor(std::uint8_t argument) {
+  const unsigned pick = argument % 8u;
+  return pick < 7 ? kKeys[pick] : static_cast<rt::Integer>(argument);
+}
+
+// The intro's stars, as the battle's: inside the screen, at most one fall
+// below its bottom edge.
+std::string introInvariantViolation(const korvanth::FrmIntro& intro, const rt::App& app) {
+  const auto maxX = static_cast<long>(app.ScreenWidth()) + 1, maxY = static_cast<long>(app.ScreenHeight()) + 121;
+  for (int i = 0; i < korvanth::kStarCount; ++i) {
+    if (intro.StarX[i] < 0 || intro.StarX[i] > maxX || intro.StarY[i] < 0 || intro.StarY[i] > maxY)
+      return "intro star " + std::to_string(i + 1) + " at " + std::to_string(intro.StarX[i]) + "," +
+             std::to_string(intro.StarY[i]) + ", outside 0.." + std::to_string(maxX) + " x 0.." +
+             std::to_string(maxY);
+  }
+  return "";
+}
+
+std::string invariantViolation(const rt::App& app) {
+  if (const auto* battle = static_cast<const korvanth::FrmBattle*>(app.findForm("frmBattle"))) {
+    std::string broken = korvanth::battleInvariantViolation(*battle);
+    if (!broken.empty()) return broken;
+  }
+  if (const auto* intro = static_cast<const korvanth::FrmIntro*>(app.findForm("frmIntro")))
+    return introInvariantViolation(*intro, app);
+  return "";
+}
+
+[[noreturn]] void broken(const std::string& what, std::size_t command, std::int64_t now) {
+  std::fprintf(stderr, "invariant broken after command %zu at t=%lld ms: %s\n", command,
+               static_cast<long long>(now), what.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const Display display = kDisplays[data[0] % std::size(kDisplays)];
+  rt::HeadlessSession s(display.width, display.height, korvanth::runGame);
+
+  std::int64_t expectedMs = 0;
+  std::size_t command = 0;
+  auto check = [&] {
+    if (s.finished()) return;
+    std::string what;
+    std::int64_t now = 0;
+    s.onProgram([&] {
+      what = invariantViolation(s.app());
+      now = s.app().now();
+    });
+    if (s.finished()) return;
+    if (what.empty() && now != expectedMs)
+      what = "the clock reads " + std::to_string(now) + " ms after waits of " + std::to_string(expectedMs) + " ms";
+    if (!what.empty()) broken(what, command, now);
+  };
+  auto wait = [&](std::int64_t ms) {
+    if (s.finished()) return;
+    s.wait(ms);
+    expectedMs += ms;
+  };
+
+  check();
+  for (std::size_t i = 1; i < size && command < kMaxCommands && expectedMs < kMaxGameMs; i += 2) {
+    if (s.finished()) break;
+    const std::uint8_t operation = data[i];
+    const std::uint8_t argument = i + 1 < size ? data[i + 1] : 0;
+    ++command;
+    switch (operation % 8u) {
+      case 0:
+      case 1:
+      case 2:
+        wait(argument * 300 / 255);
+        break;
+      case 3:
+      case 4:
+        s.key(keyFor(argument));
+        break;
+      case 5:
+        s.click(kTargets[argument % 4u]);
+        break;
+      case 6: {
+        std::string line, error;
+        s.onProgram([&] { line = replay::stateLine(s.app()); });
+        if (!s.finished() && !replay::parseJson(line, error))
+          broken("the dump line is not JSON (" + error + "): " + line.substr(0, 200), command, expectedMs);
+        break;
+      }
+      case 7: {
+        const rt::Integer key = keyFor(argument);
+        for (int n = 0; n <= argument / 16 && !s.finished(); ++n) {
+          if (n > 0) wait(30);
+          s.key(key);
+        }
+        break;
+      }
+    }
+    check();
+  }
+  return 0;
+}
