@@ -64,7 +64,7 @@ TEST(ScriptParser, DefaultsAndLimitsThatAreAccepted) {
   } cases[] = {
       {"", 800, 600},
       {"# only a comment\n\n", 800, 600},
-      {"\xEF\xBB\xBF" "display 1 1\n", 1, 1},  // a byte-order mark is skipped
+      {"\xEF\xBB\xBF" "display 8 8\n", 8, 8},  // a byte-order mark is skipped
       {"display 2184 2176\n", 2184, 2176},
       {"display 0960 0540\n", 960, 540},
   };
@@ -88,10 +88,11 @@ TEST(ScriptParser, RefusesMalformedLinesWithTheFirstBadLineNumber) {
       {"dump\ndisplay 800 600", "line 2: display must come before any other command"},
       {"display 800 600\ndisplay 800 600", "line 2: display must come before any other command"},
       {"display 800", "line 1: display takes 2 arguments (display W H), got 1"},
-      {"display 2185 600", "line 1: display width 2185 is out of range (1 to 2184)"},
-      {"display 800 2177", "line 1: display height 2177 is out of range (1 to 2176)"},
-      {"display 0 600", "line 1: display width 0 is out of range (1 to 2184)"},
-      {"display 800 -1", "line 1: display height -1 is out of range (1 to 2176)"},
+      {"display 2185 600", "line 1: display width 2185 is out of range (8 to 2184)"},
+      {"display 800 2177", "line 1: display height 2177 is out of range (8 to 2176)"},
+      {"display 0 600", "line 1: display width 0 is out of range (8 to 2184)"},
+      {"display 800 -1", "line 1: display height -1 is out of range (8 to 2176)"},
+      {"display 800 7", "line 1: display height 7 is out of range (8 to 2176)"},
       {"wait", "line 1: wait takes 1 argument (wait MS), got 0"},
       {"wait 10 20", "line 1: wait takes 1 argument (wait MS), got 2"},
       {"wait -1", "line 1: wait -1 is out of range (0 to 1000000000)"},

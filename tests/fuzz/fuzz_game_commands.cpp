@@ -35,7 +35,7 @@ struct Display {
 };
 // The usual screens and the edges the display caps allow.
 constexpr Display kDisplays[] = {{800, 600}, {960, 540},  {1366, 768}, {2184, 2176},
-                                 {1, 1},     {2184, 1},   {1, 2176},   {40, 30}};
+                                 {8, 8},     {2184, 8},   {8, 2176},   {40, 30}};
 
 constexpr rt::Integer kKeys[] = {13, 27, 32, 37, 38, 39, 40};
 const char* const kTargets[] = {"frmIntro", "lblTitle", "lblScroll", "cmdExit"};
