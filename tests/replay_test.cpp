@@ -131,9 +131,17 @@ TEST(ReplayRunner, RepeatSendsKeysWithWaitsBetweenButNotAfter) {
 TEST(ReplayRunner, KeysOfARepeatReachTheFormShownAfterAnEarlierKeyClosedTheIntro) {
   // The first Enter closes the intro; the battle's Load then finishes and
   // the battle is shown before the next key of the same repeat arrives.
-  StandInRun run = runStandIn("repeat 13 3 10\ndump\n");
-  EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{10, 13}, {20, 13}}));
-  expectLines(run.printed, {R"({"t":20,"check":{"shown":"frmBattle","intro":null,"battle.vars.Started":-1}})"});
+  // The same with frames, which run inside the repeat's waits.
+  for (bool frames : {false, true}) {
+    RunOptions options;
+    std::vector<std::string> shown;
+    if (frames)
+      options.onFrame = [&shown](rt::App& app) { shown.push_back(app.activeForm()->name()); };
+    StandInRun run = runStandIn("repeat 13 3 10\ndump\n", options);
+    EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{10, 13}, {20, 13}}));
+    expectLines(run.printed, {R"({"t":20,"check":{"shown":"frmBattle","intro":null,"battle.vars.Started":-1}})"});
+    if (frames) EXPECT_EQ(shown, (std::vector<std::string>{"frmIntro", "frmBattle"}));  // t = 0 and 16
+  }
 }
 
 TEST(ReplayRunner, TheEndOfTheProgramStopsTheScript) {

@@ -1,5 +1,6 @@
 #include "tools/replay/runner.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,15 @@ namespace replay {
 namespace {
 
 // Drives one session through the commands, keeping the frame clock.
+//
+// Every input costs two thread handoffs between the driver and the program,
+// which is most of the cost of a script that holds a key down. So a repeat,
+// and a wait with frames, run as one call on the program's thread that does
+// for each key and each stretch of waiting just what the session does for
+// those inputs. The session checks between inputs whether a modal wait is
+// over, which happens only when a form is loaded, unloaded, shown or hidden;
+// so such a call stops after any step that changes those, and the rest goes
+// input by input.
 class Driver {
  public:
   Driver(rt::HeadlessSession& session, std::ostream& out, const RunOptions& options)
@@ -27,52 +37,10 @@ class Driver {
   }
 
  private:
-  void execute(const Wait& w) { wait(w.ms); }
-  void execute(const Key& k) { s_.key(static_cast<rt::Integer>(k.keyCode)); }
-  // A repeat is the steps key, wait, key, ..., key: 2N - 1 of them.
-  void execute(const Repeat& r) {
-    const std::int64_t steps = 2 * r.count - 1;
-    std::int64_t step = options_.onFrame ? 0 : batch(r, steps);
-    for (; step < steps && !s_.finished(); ++step) {
-      if (step % 2 == 0)
-        s_.key(static_cast<rt::Integer>(r.keyCode));
-      else
-        wait(r.ms);
-    }
-  }
-
-  // Runs the first steps of a repeat in one call on the program's thread,
-  // doing for each key and wait just what the session does for those inputs,
-  // and saving two thread handoffs per key (most of the cost of a script
-  // that holds a key down). The session checks between inputs whether a
-  // modal wait is over, which happens only when a form is loaded, unloaded,
-  // shown or hidden; so the batch stops after any step that changes those,
-  // and the rest of the repeat goes input by input. Returns the steps done.
-  std::int64_t batch(const Repeat& r, std::int64_t steps) {
-    std::int64_t step = 0;
-    s_.onProgram([&] {
-      rt::App& app = s_.app();
-      const FormsState before = formsState(app);
-      while (step < steps) {
-        if (step % 2 == 0) {
-          if (rt::Form* f = app.activeForm()) f->deliverKey(static_cast<rt::Integer>(r.keyCode), 0);
-        } else {
-          app.scheduler().advanceTo(app.now() + r.ms);
-          now_ += r.ms;
-        }
-        ++step;
-        if (formsState(app) != before) break;
-      }
-    });
-    return step;
-  }
-
   using FormsState = std::vector<std::pair<const rt::Form*, bool>>;
-  static FormsState formsState(const rt::App& app) {
-    FormsState state{{app.activeForm(), true}};
-    for (const rt::Form* f : app.forms()) state.emplace_back(f, f->loaded());
-    return state;
-  }
+
+  void execute(const Wait& w) { waitUntil(now_ + w.ms); }
+  void execute(const Key& k) { s_.key(static_cast<rt::Integer>(k.keyCode)); }
   void execute(const Click& c) { s_.click(std::string(c.target)); }
   void execute(const Dump&) {
     if (!options_.printDumps) return;
@@ -81,8 +49,31 @@ class Driver {
     if (!s_.finished()) out_ << line << '\n';
   }
 
-  void wait(std::int64_t ms) {
-    std::int64_t target = now_ + ms;
+  // Key k of the repeat is due at start + k * MS.
+  void execute(const Repeat& r) {
+    const std::int64_t start = now_;
+    const auto vk = static_cast<rt::Integer>(r.keyCode);
+    std::int64_t sent = 0;
+    s_.onProgram([&] {
+      rt::App& app = s_.app();
+      const FormsState before = formsState(app);
+      while (sent < r.count) {
+        if (!advanceHere(app, start + sent * r.ms, before)) return;
+        if (rt::Form* f = app.activeForm()) f->deliverKey(vk, 0);  // as the session delivers a key
+        ++sent;
+        if (formsState(app) != before) return;
+      }
+    });
+    for (; sent < r.count && !s_.finished(); ++sent) {
+      waitUntil(start + sent * r.ms);
+      if (!s_.finished()) s_.key(vk);
+    }
+  }
+
+  void waitUntil(std::int64_t target) {
+    if (options_.onFrame && now_ < target && !s_.finished())
+      s_.onProgram([&] { advanceHere(s_.app(), target, formsState(s_.app())); });
+    // Input by input, for what a change of forms left over.
     if (options_.onFrame) {
       while (nextFrameAt() <= target && !s_.finished()) {
         advanceTo(nextFrameAt());
@@ -91,9 +82,37 @@ class Driver {
     }
     advanceTo(target);
   }
+
+  // On the program's thread: moves the clock to `target`, with the frames on
+  // the way; false, stopping short, when the forms changed at a frame.
+  bool advanceHere(rt::App& app, std::int64_t target, const FormsState& before) {
+    if (options_.onFrame) {
+      while (nextFrameAt() <= target) {
+        moveClock(app, nextFrameAt());
+        if (formsState(app) != before) return false;
+        options_.onFrame(app);
+        ++frames_;
+      }
+    }
+    moveClock(app, target);
+    return true;
+  }
+  // What the session does for a wait.
+  void moveClock(rt::App& app, std::int64_t t) {
+    if (t > now_) app.scheduler().advanceTo(app.now() + (t - now_));
+    now_ = std::max(now_, t);
+  }
+
+  static FormsState formsState(const rt::App& app) {
+    FormsState state{{app.activeForm(), true}};
+    for (const rt::Form* f : app.forms()) state.emplace_back(f, f->loaded());
+    return state;
+  }
+
+  // Input by input, through the session.
   void advanceTo(std::int64_t t) {
     if (t > now_ && !s_.finished()) s_.wait(t - now_);
-    now_ = t;
+    now_ = std::max(now_, t);
   }
   std::int64_t nextFrameAt() const { return frames_ * 1000 / options_.framesPerSecond; }
   void frame() {
