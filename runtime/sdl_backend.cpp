@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::int64_t kNsPerMs = 1'000'000;
 constexpr std::int64_t kFramePeriodNs = 1'000'000'000 / 60;  // at most 60 frames a second
-// With vsync the present itself waits for the screen; leave it room so that
-// a 60 Hz screen still gets every frame we make.
-constexpr std::int64_t kVsyncSlackNs = 2 * kNsPerMs;
 // Longest sleep with nothing due: bounds how long a close request from a
 // signal could sit unnoticed should it not wake the wait itself.
 constexpr std::int64_t kMaxSleepMs = 100;
@@ -285,7 +282,10 @@ void SdlBackend::showFrame(App& app) {
   // Nothing to see while minimised: the game runs on, and the window is
   // drawn again when it is shown (restored, exposed).
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
-  nextFrameNs_ = now + kFramePeriodNs - (vsync_ ? kVsyncSlackNs : 0);
+  // Frames keep to a 60 Hz grid, so a slightly late one does not push the
+  // next ones back; after a pause the grid starts again from now.
+  nextFrameNs_ += kFramePeriodNs;
+  if (nextFrameNs_ <= now) nextFrameNs_ = now + kFramePeriodNs;
 
   const int w = layout_.width, h = layout_.height;
   const FrameBuffer* shown = &frame_;
