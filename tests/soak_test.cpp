@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "battle/frm_battle.h"
@@ -33,10 +35,14 @@ long residentKb() {
   return 0;
 }
 
-TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
+std::string soakScript() {
   std::ifstream in(std::string(KORVANTH_SOURCE_DIR) + "/bench/scripts/soak.replay");
-  ASSERT_TRUE(in) << "bench/scripts/soak.replay is missing";
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
+  std::string text = soakScript();
+  ASSERT_FALSE(text.empty()) << "bench/scripts/soak.replay is missing";
   replay::ParseResult parsed = replay::parseScript(text);
   ASSERT_TRUE(parsed.ok) << parsed.error.text();
   ASSERT_GE(parsed.script.totalMs, 3600 * 1000);
@@ -83,5 +89,49 @@ TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
   RecordProperty("checks", checks);
   RecordProperty("shipGoneChecks", shipGoneChecks);
 }
+
+// The first three minutes of the soak on the usual screens and the largest
+// logical display: stars, dots and positions stay within their margins.
+class Displays : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(Displays, ThreeMinutesOfBattleStayWithinTheScreensMargins) {
+  replay::ParseResult parsed = replay::parseScript(soakScript());
+  ASSERT_TRUE(parsed.ok) << parsed.error.text();
+  replay::Script script = parsed.script;
+  script.width = GetParam().first;
+  script.height = GetParam().second;
+  // Keep the commands of the first three minutes.
+  std::int64_t t = 0;
+  std::size_t keep = 0;
+  for (; keep < script.commands.size() && t < 180 * 1000; ++keep) {
+    if (auto* w = std::get_if<replay::Wait>(&script.commands[keep])) t += w->ms;
+    if (auto* r = std::get_if<replay::Repeat>(&script.commands[keep])) t += (r->count - 1) * r->ms;
+  }
+  script.commands.resize(keep);
+  script.totalMs = t;
+
+  std::string failure;
+  int checks = 0;
+  replay::RunOptions options;
+  options.printDumps = false;
+  options.framesPerSecond = 4;
+  options.onFrame = [&](rt::App& app) {
+    auto* b = static_cast<const korvanth::FrmBattle*>(app.findForm("frmBattle"));
+    if (!b || b->MaxEnergy == 0) return;
+    ++checks;
+    if (failure.empty()) failure = korvanth::battleInvariantViolation(*b);
+  };
+  std::ostringstream ignored;
+  replay::runScript(script, korvanth::runGame, ignored, options);
+  EXPECT_GT(checks, 600);
+  EXPECT_EQ(failure, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, Displays,
+                         testing::Values(std::pair{800, 600}, std::pair{960, 540}, std::pair{1366, 768},
+                                         std::pair{2184, 2176}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace

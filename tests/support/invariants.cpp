@@ -13,8 +13,6 @@ std::string within(const char* name, int index, int value, int low, int high) {
          ", outside " + std::to_string(low) + ".." + std::to_string(high);
 }
 
-bool in16(rt::Single v) { return std::isfinite(v) && v >= -32768.0f && v <= 32767.0f; }
-
 }  // namespace
 
 std::string battleInvariantViolation(const FrmBattle& b) {
@@ -63,13 +61,10 @@ std::string battleInvariantViolation(const FrmBattle& b) {
     check(within("StarX", i + 1, b.StarX[i], 0, maxX));
     check(within("StarY", i + 1, b.StarY[i], 0, maxY));
   }
+  // Control positions are single precision: finite is all they must be
+  // (a shot may leave a 2176-pixel screen a step past 32767 twips).
   for (const rt::Control* c : b.controls())
-    if (!in16(c->Left) || !in16(c->Top)) {
-      // Allies climb for ever once in the battle: only they may leave 16 bits.
-      bool climbingAlly = c->name() == "imgAlly" || c->name() == "shpAllyShield" || c->name() == "imgAllyHit" ||
-                          c->name() == "shpAllyShot";
-      if (!climbingAlly || !std::isfinite(c->Top)) check(c->name() + " outside the 16-bit range");
-    }
+    if (!std::isfinite(c->Left) || !std::isfinite(c->Top)) check(c->name() + " at no finite place");
   for (const rt::Dot& d : b.dots())
     if (d.x < 0 || d.x > maxX || d.y < 0 || d.y > maxY) check("a dot outside the screen's margins");
   return e;

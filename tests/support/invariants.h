@@ -1,7 +1,8 @@
 #pragma once
 // What must hold of a battle at any moment, whatever the pilot did: counters
 // within their ranges, shot pairs whole, flags and switches in their values,
-// positions within 16 bits. Used by the soak test and the fuzzers.
+// star and dot positions within the screen's margins, and so within 16 bits.
+// Used by the soak test and the fuzzers.
 #include <string>
 
 #include "battle/frm_battle.h"
