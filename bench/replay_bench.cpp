@@ -8,8 +8,8 @@
 //   2. with a frame composed (the shown form, at the script's display size)
 //      every 1/60 s of virtual time, as the window would: virtual seconds per
 //      CPU second again, the median and 95th-percentile compose time per
-//      frame, and, in the same run, the time of a plain copy of a frame of
-//      that size, for scale.
+//      frame, and, in the same run (every eighth frame), the time of a plain
+//      copy of a frame of that size, for scale.
 // CPU time is the whole process's (both the driver's and the program's
 // threads); per-frame times are wall-clock on the program's thread.
 // --compose-seconds limits the second run to the script's first S virtual
@@ -39,6 +39,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr std::size_t kCopyEvery = 8;
 
 double cpuSeconds() {
   timespec ts{};
@@ -130,11 +131,15 @@ bool benchScript(const std::string& path, double composeSeconds) {
     auto t0 = Clock::now();
     rt::composeForm(*form, frame);
     auto t1 = Clock::now();
-    std::memcpy(copy.pixels.data(), frame.pixels.data(),
-                std::min(copy.pixels.size(), frame.pixels.size()) * sizeof(std::uint32_t));
-    auto t2 = Clock::now();
     composeMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    copyMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    // The copy is timed on every eighth frame, so that it adds little to
+    // the CPU time of the run it is measured in.
+    if (composeMs.size() % kCopyEvery == 1) {
+      std::memcpy(copy.pixels.data(), frame.pixels.data(),
+                  std::min(copy.pixels.size(), frame.pixels.size()) * sizeof(std::uint32_t));
+      auto t2 = Clock::now();
+      copyMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
   };
   replay::Script composed = script;
   if (composeSeconds > 0) composed = firstPart(script, static_cast<std::int64_t>(composeSeconds * 1000));
@@ -149,8 +154,8 @@ bool benchScript(const std::string& path, double composeSeconds) {
               withFrames.rate(), withFrames.cpu, composeMs.size(), withFrames.virtualSeconds);
   std::printf("  compose per frame:          median %.3f ms, 95th percentile %.3f ms\n", composeMedian,
               percentile(composeMs, 0.95));
-  std::printf("  plain copy of a frame:      median %.4f ms; compose / copy = %.1f\n", copyMedian,
-              copyMedian > 0 ? composeMedian / copyMedian : 0.0);
+  std::printf("  plain copy of a frame:      median %.4f ms (%zu copies); compose / copy = %.1f\n", copyMedian,
+              copyMs.size(), copyMedian > 0 ? composeMedian / copyMedian : 0.0);
   if (auto goal = goalOf(text.str()))
     std::printf("  goal:                       >= %.0f virtual s per CPU s alone: %s\n", *goal,
                 alone.rate() >= *goal ? "met" : "NOT met");

@@ -140,7 +140,9 @@ TEST(ReplayRunner, KeysOfARepeatReachTheFormShownAfterAnEarlierKeyClosedTheIntro
     StandInRun run = runStandIn("repeat 13 3 10\ndump\n", options);
     EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{10, 13}, {20, 13}}));
     expectLines(run.printed, {R"({"t":20,"check":{"shown":"frmBattle","intro":null,"battle.vars.Started":-1}})"});
-    if (frames) EXPECT_EQ(shown, (std::vector<std::string>{"frmIntro", "frmBattle"}));  // t = 0 and 16
+    if (frames) {
+      EXPECT_EQ(shown, (std::vector<std::string>{"frmIntro", "frmBattle"}));  // t = 0 and 16
+    }
   }
 }
 
