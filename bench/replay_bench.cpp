@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -184,6 +185,13 @@ int main(int argc, char** argv) {
     scripts.push_back(KORVANTH_BENCH_SCRIPTS "/soak.replay");
   }
   bool ok = true;
-  for (const std::string& s : scripts) ok = benchScript(s, composeSeconds) && ok;
+  for (const std::string& s : scripts) {
+    try {
+      ok = benchScript(s, composeSeconds) && ok;
+    } catch (const std::exception& e) {
+      std::cerr << s << ": the program failed: " << e.what() << '\n';
+      ok = false;
+    }
+  }
   return ok ? 0 : 1;
 }

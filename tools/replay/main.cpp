@@ -6,9 +6,11 @@
 //
 // Exit status: 0 when the script ran (to its end, or until the program
 // ended); 2 for a malformed script ("line N: ..." on stderr, nothing run), an
-// unreadable file or bad usage.
+// unreadable file or bad usage; 1 when the program threw (the lines printed
+// before stay) or the output could not be written.
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -56,7 +58,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ios::sync_with_stdio(false);
-  replay::runScript(parsed.script, korvanth::runGame, std::cout);
+  try {
+    replay::runScript(parsed.script, korvanth::runGame, std::cout);
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "korvanth-replay: the program failed: " << e.what() << '\n';
+    return 1;
+  }
   std::cout.flush();
   return std::cout ? 0 : 1;
 }

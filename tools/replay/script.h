@@ -22,8 +22,9 @@ namespace replay {
 // 16 bits. The floor is the fastest star's fall (120 twips, 8 pixels): on a
 // display shorter than that, a wrapped star would still lie past the bottom
 // edge and fall further every tick until its 16-bit row overflowed. No real
-// screen is that small; 8 x 8 still makes a good edge case. The time caps keep the 64-bit clock, and
-// the arithmetic the run time does on it, far from overflow.
+// screen is that small; 8 x 8 still makes a good edge case. The time caps
+// keep the 64-bit clock, and the arithmetic the run time does on it, far
+// from overflow.
 inline constexpr int kMinDisplayWidth = 8, kMaxDisplayWidth = 2184;
 inline constexpr int kMinDisplayHeight = 8, kMaxDisplayHeight = 2176;
 inline constexpr int kDefaultDisplayWidth = 800, kDefaultDisplayHeight = 600;
