@@ -7,18 +7,20 @@ namespace korvanth {
 
 void hyperspaceTick(FrmBattle& f) {
   constexpr int kDots = 1000;
+  const PlaceRange range = placeRange(f);
+  rt::App& app = f.app();
   if (f.HyperOn == 1) {
     f.DrawWidth = 1;
     f.Cls();
     for (int i = 0; i < kDots; ++i) {
-      Place p = randomPlace(f);  // x, y, then red, green, blue
-      f.PSet(p.x, p.y, randomColour(f.app()));
+      Place p = randomPlace(app, range);  // x, y, then red, green, blue
+      f.PSet(p.x, p.y, randomColour(app));
     }
   } else if (f.HyperOn == 0) {
     f.DrawWidth = 1;
     f.Cls();
     for (int i = 0; i < kDots; ++i) {
-      Place p = randomPlace(f);
+      Place p = randomPlace(app, range);
       f.PSet(p.x, p.y, rt::RGB(255, 255, 255));
     }
     f.tmrStars.setInterval(0);

@@ -22,34 +22,19 @@ constexpr Layer kLayers[] = {
 
 const rt::Colour kWhite = rt::RGB(255, 255, 255);
 
-rt::Integer randomCoordinate(rt::Form& form, rt::Single size) {
-  double r = form.app().Rnd();
-  return rt::nearest(std::floor(static_cast<double>(size) + 1.0) * r);
-}
-
-rt::Integer randomComponent(rt::App& app) { return rt::nearest(255.0 * app.Rnd() + 1.0); }
-
 }  // namespace
 
-Place randomPlace(rt::Form& form) {
-  Place p{};
-  p.x = randomCoordinate(form, form.ScaleWidth());
-  p.y = randomCoordinate(form, form.ScaleHeight());
-  return p;
-}
-
-rt::Colour randomColour(rt::App& app) {
-  rt::Integer red = randomComponent(app);
-  rt::Integer green = randomComponent(app);
-  rt::Integer blue = randomComponent(app);
-  return rt::RGB(red, green, blue);
+PlaceRange placeRange(const rt::Form& form) {
+  return {std::floor(static_cast<double>(form.ScaleWidth()) + 1.0),
+          std::floor(static_cast<double>(form.ScaleHeight()) + 1.0)};
 }
 
 void seedStarField(rt::Form& form, StarArray& starX, StarArray& starY) {
   form.DrawWidth = 1;
   form.Cls();
+  const PlaceRange range = placeRange(form);
   for (int i = 0; i < kStarCount; ++i) {
-    Place p = randomPlace(form);
+    Place p = randomPlace(form.app(), range);
     starX[i] = p.x;
     starY[i] = p.y;
   }

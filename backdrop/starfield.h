@@ -4,6 +4,7 @@
 // its own star positions and its own timer.
 #include <array>
 
+#include "runtime/app.h"
 #include "runtime/form.h"
 
 namespace korvanth {
@@ -24,13 +25,28 @@ void seedStarField(rt::Form& form, StarArray& starX, StarArray& starY);
 void starTick(rt::Form& form, StarArray& starX, StarArray& starY, StarColours colours);
 
 // A random place on the form (x first, then y): the seeding's formula, shared
-// with the hyperspace dots.
+// with the hyperspace dots. The ranges, floor(ScaleWidth + 1) and
+// floor(ScaleHeight + 1), are worked out once for a run of places.
 struct Place {
   rt::Integer x, y;
 };
-Place randomPlace(rt::Form& form);
+struct PlaceRange {
+  double width, height;
+};
+PlaceRange placeRange(const rt::Form& form);
+inline Place randomPlace(rt::App& app, const PlaceRange& range) {
+  Place p{};
+  p.x = rt::nearest(range.width * app.Rnd());
+  p.y = rt::nearest(range.height * app.Rnd());
+  return p;
+}
 
 // nearest(255 * r + 1) for red, green and blue in turn: components 1 to 256.
-rt::Colour randomColour(rt::App& app);
+inline rt::Colour randomColour(rt::App& app) {
+  rt::Integer red = rt::nearest(255.0 * app.Rnd() + 1.0);
+  rt::Integer green = rt::nearest(255.0 * app.Rnd() + 1.0);
+  rt::Integer blue = rt::nearest(255.0 * app.Rnd() + 1.0);
+  return rt::RGB(red, green, blue);
+}
 
 }  // namespace korvanth

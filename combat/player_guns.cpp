@@ -82,6 +82,8 @@ void playerFlightTick(FrmBattle& f) {
   for (int i = 0; i < kShotPairs; ++i) {
     rt::Shape& first = f.shpShot1[i];
     rt::Shape& second = f.shpShot2[i];
+    // A free pair neither moves, nor leaves, nor hits: nothing to do.
+    if (!first.Visible && !second.Visible) continue;
     move(first, f.ShotHeading);
     move(second, f.ShotHeading);
     // Only the first shot is tested against the screen's edges.

@@ -51,11 +51,4 @@ void centrePicture(rt::Picture& p, const rt::Picture& t) {
   p.Top = static_cast<rt::Single>(static_cast<double>(t.Top) + t.Height / 2.0 - p.Height / 2.0);
 }
 
-bool ShotInside(const rt::Shape& s, const rt::Control& t) {
-  const rt::Single shotRight = s.Left + s.Width, targetRight = t.Left + t.Width;
-  const rt::Single shotBottom = s.Top + s.Height, targetBottom = t.Top + t.Height;
-  return s.Left > t.Left && shotRight < targetRight && s.Top > t.Top && shotBottom < targetBottom && s.Visible &&
-         t.Visible;
-}
-
 }  // namespace korvanth

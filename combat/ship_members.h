@@ -40,6 +40,11 @@ void centrePicture(rt::Picture& p, const rt::Picture& t);
 
 // The one hit test of every gun: the shot lies wholly inside the target's
 // box, strictly on all four sides, sums in single precision, both visible.
-bool ShotInside(const rt::Shape& shot, const rt::Control& target);
+inline bool ShotInside(const rt::Shape& s, const rt::Control& t) {
+  if (!s.Visible || !t.Visible) return false;
+  const rt::Single shotRight = s.Left + s.Width, targetRight = t.Left + t.Width;
+  const rt::Single shotBottom = s.Top + s.Height, targetBottom = t.Top + t.Height;
+  return s.Left > t.Left && shotRight < targetRight && s.Top > t.Top && shotBottom < targetBottom;
+}
 
 }  // namespace korvanth

@@ -43,20 +43,6 @@ void Form::Unload() {
   app_->popShown(this);
 }
 
-namespace {
-// A dot's coordinate as a whole twip: rounded down, held to the 32-bit range.
-std::int32_t wholeTwips(Single v) {
-  double d = std::floor(static_cast<double>(v));
-  if (!(d >= -2147483648.0)) return INT32_MIN;  // also NaN
-  if (d > 2147483647.0) return INT32_MAX;
-  return static_cast<std::int32_t>(d);
-}
-}  // namespace
-
-void Form::PSet(Single x, Single y, Colour colour) {
-  dots_.push_back({wholeTwips(x), wholeTwips(y), colour, DrawWidth});
-}
-
 std::uint64_t Form::surfaceHash() const {
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (const Dot& d : dots_) {

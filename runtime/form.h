@@ -1,6 +1,7 @@
 #pragma once
 // A form: a window of the run time with its controls, its persistent drawing
 // surface and its events. Game forms derive from it and override the events.
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ class Form {
   // The persistent drawing surface: the dots since the last clear.
   Integer DrawWidth = 1;
   void Cls() { dots_.clear(); }
-  void PSet(Single x, Single y, Colour colour);
+  void PSet(Single x, Single y, Colour colour) { dots_.push_back({wholeTwips(x), wholeTwips(y), colour, DrawWidth}); }
   const std::vector<Dot>& dots() const { return dots_; }
   std::uint64_t surfaceHash() const;  // FNV-1a over the dots, in order
 
@@ -78,6 +79,16 @@ class Form {
   // Call at the end of the derived constructor: schedules the timers with a
   // design interval, in the order the layout lists them.
   void created();
+
+ public:
+  // A dot's coordinate as a whole twip: rounded down, held to the 32-bit range.
+  static std::int32_t wholeTwips(Single v) {
+    if (v >= -2147483648.0f && v < 2147483648.0f) {
+      auto t = static_cast<std::int32_t>(v);  // toward zero, then down
+      return static_cast<Single>(t) > v ? t - 1 : t;
+    }
+    return v > 0 ? INT32_MAX : INT32_MIN;  // also NaN
+  }
 
  private:
   friend class Control;

@@ -41,10 +41,15 @@ HeadlessSession::HeadlessSession(int widthPixels, int heightPixels, Program prog
     busy_ = false;
     cv_.notify_all();
   });
+  bool finished;
   {
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [this] { return !busy_; });
+    finished = finished_;
   }
+  // A program that threw before its first wait has ended: join its thread
+  // before the error leaves the constructor.
+  if (finished) thread_.join();
   rethrowProgramError();
 }
 
@@ -68,7 +73,7 @@ HeadlessSession::~HeadlessSession() {
       cv_.notify_all();
     }
   }
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void HeadlessSession::send(Input input) {

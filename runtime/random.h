@@ -9,8 +9,16 @@ class Random {
  public:
   explicit Random(std::uint64_t seed = 42, std::uint64_t stream = 54);
 
-  std::uint32_t next();  // the next 32-bit output
-  float Rnd();           // (next >> 8) / 2^24, in [0, 1)
+  // The next 32-bit output.
+  std::uint32_t next() {
+    std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + increment_;
+    auto xorshifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
+    auto rot = static_cast<std::uint32_t>(old >> 59);
+    return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
+  }
+  // (next >> 8) / 2^24, in [0, 1).
+  float Rnd() { return static_cast<float>(next() >> 8) / 16777216.0f; }
 
  private:
   std::uint64_t state_ = 0;

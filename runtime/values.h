@@ -12,12 +12,28 @@ using Colour = std::int32_t;   // &H00BBGGRR&
 constexpr Integer True = -1;   // truth values read as -1 and 0
 constexpr Integer False = 0;
 
+// nearest() past 2^51, and for infinities and NaN (0).
+Integer nearestFar(double v);
+
 // The whole number nearest to v, a half going to the even neighbour, stored
 // as a 16-bit value (wrapping, as a 16-bit store does).
-Integer nearest(double v);
+inline Integer nearest(double v) {
+  // Adding and taking away 1.5 * 2^52 leaves the whole number nearest to v,
+  // ties to even, for |v| < 2^51: the sum has no bits below the units.
+  constexpr double kShift = 6755399441055744.0, kLimit = 2251799813685248.0;
+  if (v > -kLimit && v < kLimit) {
+    // (Exact IEEE arithmetic: no fast-math, which would fold this away.)
+    auto whole = static_cast<std::int64_t>((v + kShift) - kShift);
+    return static_cast<Integer>(static_cast<std::uint16_t>(whole & 0xFFFF));
+  }
+  return nearestFar(v);
+}
 
 // The colour function: each component clamped to 0..255, so 256 shows as 255.
-Colour RGB(int red, int green, int blue);
+inline Colour RGB(int red, int green, int blue) {
+  auto clamp = [](int c) { return c < 0 ? 0 : c > 255 ? 255 : c; };
+  return clamp(red) + 256 * clamp(green) + 65536 * clamp(blue);
+}
 
 constexpr int redOf(Colour c) { return c & 0xFF; }
 constexpr int greenOf(Colour c) { return (c >> 8) & 0xFF; }
