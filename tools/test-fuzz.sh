@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in build-fuzz and fuzzes each for a
 # bounded time, seeded from tests/fuzz/corpus: the replay script parser for
 # 20 s, the game driven headless by random commands for 40 s. Fails on any
-# crash, sanitizer report, leak, hang or broken invariant; the input that did
+# crash, sanitizer report, leak, hang or broken invariant (with a fixed seed,
+# so every run walks the same inputs); the input that did
 # it is left in build-fuzz/findings/ (run the target on it to see again).
 #
 #   tools/test-fuzz.sh [BUILD_DIR]   (the argument is ignored)
@@ -29,7 +30,7 @@ fuzz() {
   local scratch=$build/fuzz-corpus/$target log=$build/$target.log status=0
   mkdir -p "$scratch"
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 \
-    -print_final_stats=1 -artifact_prefix="$findings/$target-" "$@" "$scratch" "$seeds" >"$log" 2>&1 || status=$?
+    -seed=1 -print_final_stats=1 -artifact_prefix="$findings/$target-" "$@" "$scratch" "$seeds" >"$log" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   if [ "$status" -eq 0 ]; then

@@ -1,0 +1,68 @@
+// korvanth-intro-bench [W H]: the intro's compose time over one full cycle
+// of the title (from 9 points to the reset, up to five screens high or 2000
+// points), a frame after every title tick, drawn by the compositor (glyph
+// outlines straight into the frame, clipped) and, in the same run, the plain
+// way (the same frame with the title rendered whole into one bitmap first).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "battle/program.h"
+#include "bench/naive_text.h"
+#include "intro/frm_intro.h"
+#include "runtime/compose.h"
+#include "runtime/headless.h"
+
+namespace {
+
+double microseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct Figures {
+  std::vector<double> samples;
+  void print(const char* way) {
+    std::sort(samples.begin(), samples.end());
+    std::printf("  %-22s median %8.1f us   worst %9.1f us\n", way, samples[samples.size() / 2], samples.back());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int width = argc > 2 ? std::atoi(argv[1]) : 960, height = argc > 2 ? std::atoi(argv[2]) : 540;
+  rt::HeadlessSession s(width, height, korvanth::runGame);
+  Figures ours, plain, atTen;
+  rt::FrameBuffer frame;
+  std::vector<std::uint8_t> bitmap;
+  int ticks = 0, largest = 0;
+  bool grown = false, done = false;
+  while (!done && ticks < 1000) {
+    s.wait(100);
+    ++ticks;
+    s.onProgram([&] {
+      auto* intro = static_cast<korvanth::FrmIntro*>(s.app().findForm("frmIntro"));
+      largest = std::max<int>(largest, intro->TitleSize);
+      if (intro->TitleSize > 8) grown = true;
+      if (grown && intro->TitleSize == 8) done = true;  // the reset closes the cycle
+      auto t0 = std::chrono::steady_clock::now();
+      rt::composeForm(*intro, frame);
+      auto t1 = std::chrono::steady_clock::now();
+      intro->lblTitle.Visible = false;
+      rt::composeForm(*intro, frame);
+      drawLabelWhole(intro->lblTitle, frame, bitmap);
+      intro->lblTitle.Visible = true;
+      auto t2 = std::chrono::steady_clock::now();
+      ours.samples.push_back(microseconds(t1 - t0));
+      plain.samples.push_back(microseconds(t2 - t1));
+      if (intro->TitleSize <= 10) atTen.samples.push_back(microseconds(t1 - t0));
+    });
+  }
+  std::printf("intro at %d x %d, one title cycle: %d title ticks, largest title %d pt\n", width, height, ticks, largest);
+  ours.print("compositor:");
+  plain.print("whole-string bitmap:");
+  atTen.print("compositor at 8-10 pt:");
+  return 0;
+}
