@@ -6,12 +6,17 @@
 // worst). Also checks every frame: each tick due at or before the frame's time
 // had run when the frame was composed. Exit status 1 if a count or that check
 // fails. A block moves with every 10 ms tick, so frames are made all along.
+// Keys typed by xdotool every 200 ms give the input latency: from a key
+// event's arrival to the composing of the first frame that shows its effect.
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "runtime/app.h"
@@ -29,7 +34,7 @@ struct Track {
 
 class BenchForm : public rt::Form {
  public:
-  BenchForm(rt::App& app, rt::SdlBackend& window, Track (&tracks)[3]) : rt::Form(app, "frmBench") {
+  BenchForm(rt::App& app, rt::SdlBackend& window, Track (&tracks)[3]) : rt::Form(app, "frmBench"), window_(window) {
     Width = app.ScreenWidth();
     Height = app.ScreenHeight();
     BackColor = rt::RGB(16, 16, 48);
@@ -49,10 +54,19 @@ class BenchForm : public rt::Form {
     created();
   }
 
+  void KeyDown(rt::Integer, rt::Integer) override {
+    keyArrivalNs = window_.lastKeyArrivalNs();
+    shpBlock.Top = shpBlock.Top + 300 > Height ? 0 : shpBlock.Top + 300;  // the effect a frame shows
+  }
+  std::int64_t keyArrivalNs = 0;  // a key whose effect no frame has shown yet
+
   rt::Timer tmrFast{*this, "tmrFast", -1, 10};
   rt::Timer tmrTenth{*this, "tmrTenth", -1, 100};
   rt::Timer tmrHalf{*this, "tmrHalf", -1, 500};
   rt::Shape shpBlock{*this, "shpBlock"};
+
+ private:
+  rt::SdlBackend& window_;
 };
 
 double ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
@@ -72,21 +86,38 @@ int main(int argc, char** argv) {
   std::uint64_t frames = 0, framesWithTicksLeft = 0, framesShown = 0;
   std::int64_t skippedMs = 0;
   bool vsync = false;
+  std::vector<std::int64_t> keyLatencyNs;
+  std::atomic<bool> typing{true};
+  // Keys from outside, as a player's would come.
+  std::thread typist([&] {
+    while (typing) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (typing && std::system("xdotool key a >/dev/null 2>&1") != 0) break;
+    }
+  });
 
   int status = rt::runInWindow("timer accuracy", [&](rt::App& app) {
     auto& window = dynamic_cast<rt::SdlBackend&>(*app.backend());
     vsync = window.vsync();
+    BenchForm* shown = nullptr;
     window.afterCompose = [&](std::int64_t frameMs) {
       ++frames;
+      if (shown && shown->keyArrivalNs != 0) {
+        keyLatencyNs.push_back(rt::SdlBackend::monotonicNs() - shown->keyArrivalNs);
+        shown->keyArrivalNs = 0;
+      }
       std::int64_t next = app.scheduler().nextDue();
       if (next >= 0 && next <= frameMs) ++framesWithTicksLeft;
     };
     BenchForm form(app, window, tracks);
+    shown = &form;
     form.Show();
     app.runUntil([&] { return app.now() >= endMs; });
     framesShown = window.framesShown();
     skippedMs = window.clock().skippedMs();
   });
+  typing = false;
+  typist.join();
   if (status != 0) return status;
 
   bool ok = framesWithTicksLeft == 0;
@@ -110,6 +141,13 @@ int main(int argc, char** argv) {
   }
   std::printf("every tick due before a frame ran before it was composed: %s (%llu frames checked)\n",
               framesWithTicksLeft == 0 ? "yes" : "NO", static_cast<unsigned long long>(frames));
+  std::sort(keyLatencyNs.begin(), keyLatencyNs.end());
+  if (keyLatencyNs.empty()) {
+    std::printf("input latency: no key arrived (is xdotool installed?)\n");
+  } else {
+    std::printf("input latency, key arrival to the frame showing it: %zu keys, median %.3f ms, worst %.3f ms\n",
+                keyLatencyNs.size(), ms(keyLatencyNs[keyLatencyNs.size() / 2]), ms(keyLatencyNs.back()));
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("CPU: user %.2f s + system %.2f s; peak RSS %.1f MiB\n", seconds(usage.ru_utime),

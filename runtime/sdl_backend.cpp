@@ -245,6 +245,7 @@ void SdlBackend::deliverKey(App& app, const SDL_KeyboardEvent& key) {
   }
   if (Form* form = app.activeForm()) {
     dirty_ = true;
+    lastKeyArrivalNs_ = readingOf(key.timestamp);
     form->deliverKey(vk, shiftStateFor(k.mod));
   }
 }

@@ -60,6 +60,8 @@ class SdlBackend : public Backend {
   // shown, with the frame's time on the game's clock.
   std::function<void(std::int64_t frameMs)> afterCompose;
   std::uint64_t framesShown() const { return framesShown_; }
+  // The monotonic reading at which the key being handled (or the last one) arrived.
+  std::int64_t lastKeyArrivalNs() const { return lastKeyArrivalNs_; }
   bool vsync() const { return vsync_; }
 
  private:
@@ -92,6 +94,7 @@ class SdlBackend : public Backend {
   bool dirty_ = true;          // something may have changed since the last frame
   std::int64_t nextFrameNs_ = 0;
   std::uint64_t framesShown_ = 0;
+  std::int64_t lastKeyArrivalNs_ = 0;
 };
 
 }  // namespace rt
