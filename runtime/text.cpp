@@ -16,11 +16,13 @@ extern const rt::EmbeddedFile kFontFiles[];
 namespace rt {
 namespace {
 
-// Which embedded file stands for a font name.
+// Which embedded file stands for a font name: a heavy condensed sans for
+// "Impact"; Liberation Sans for "Arial" and for every plain sans ("MS Sans
+// Serif"), whose narrow widths keep captions like "Structure:" inside the
+// label boxes they were laid out in.
 const char* fileFor(const Font& font) {
   if (font.name == "Impact") return "DejaVuSansCondensed-Bold.ttf";
-  if (font.name == "Arial") return font.bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
-  return font.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  return font.bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
 }
 
 std::mutex gMutex;
