@@ -41,11 +41,22 @@ fire 50
 see shots shots 4 || fail "play: no pair of shots above the ship: $seen"
 stop_firing
 
-# Where the ship now stands an enemy of the formation passes above it on
-# every sweep: keep firing until a hit shows. Slowly: the enemy's shield ring
-# flashes half a second after each of its first three hits, so at one shot
-# a second it shows for two and a half seconds without a break.
-fire 1000
+# Keep firing until a hit shows. Slowly: the enemy's shield ring flashes half
+# a second after each of its first three hits, so at one shot a second it
+# shows for two and a half seconds without a break. The quick burst above may
+# already have destroyed the enemy in this column, so the ship also steps one
+# column to the left every other second, bringing the next enemy over it.
+sweep() {
+  (
+    for i in $(seq 30); do
+      xdotool key space
+      sleep 1
+      [ $((i % 2)) -eq 0 ] && xdotool key Left
+    done
+  ) &
+  trigger=$!
+}
+sweep
 see enemy-hit fight 15 || fail "play: firing at the formation for 15 s hit nothing: $seen"
 stop_firing
 
