@@ -84,7 +84,10 @@ SdlBackend::SdlBackend(const char* title) : pending_(std::make_unique<Pending>()
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // the game runs on behind other windows
   const char* chosen = SDL_getenv("SDL_VIDEODRIVER");  // the user's choice stands, whatever it is
-  if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, realVideoDrivers().c_str());
+  // An empty SDL_VIDEODRIVER would otherwise win over a plain hint and let
+  // SDL fall back to drawing nowhere; it counts as unset.
+  if (!chosen || !*chosen)
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, realVideoDrivers().c_str(), SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* display = SDL_getenv("DISPLAY");
     throw DisplayUnavailable(std::string(display && *display ? "" : "DISPLAY is not set; ") + sdlError());
