@@ -5,25 +5,25 @@
 
 namespace korvanth {
 
-void hyperspaceTick(FrmBattle& f) {
+void hyperspaceTick(rt::Form& form, rt::Integer hyperOn, rt::Timer& stars) {
   constexpr int kDots = 1000;
-  const PlaceRange range = placeRange(f);
-  rt::App& app = f.app();
-  if (f.HyperOn == 1) {
-    f.DrawWidth = 1;
-    f.Cls();
+  const PlaceRange range = placeRange(form);
+  rt::App& app = form.app();
+  if (hyperOn == 1) {
+    form.DrawWidth = 1;
+    form.Cls();
     for (int i = 0; i < kDots; ++i) {
       Place p = randomPlace(app, range);  // x, y, then red, green, blue
-      f.PSet(p.x, p.y, randomColour(app));
+      form.PSet(p.x, p.y, randomColour(app));
     }
-  } else if (f.HyperOn == 0) {
-    f.DrawWidth = 1;
-    f.Cls();
+  } else if (hyperOn == 0) {
+    form.DrawWidth = 1;
+    form.Cls();
     for (int i = 0; i < kDots; ++i) {
       Place p = randomPlace(app, range);
-      f.PSet(p.x, p.y, rt::RGB(255, 255, 255));
+      form.PSet(p.x, p.y, rt::RGB(255, 255, 255));
     }
-    f.tmrStars.setInterval(0);
+    stars.setInterval(0);
   }
 }
 

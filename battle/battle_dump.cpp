@@ -1,11 +1,11 @@
 // The battle's variables for a state dump, in their declared order.
 #include <span>
 
-#include "battle/frm_battle.h"
+#include "battle/battle_state.h"
 
 namespace korvanth {
 
-void FrmBattle::writeVariables(rt::Json& j) const {
+void BattleState::writeVariables(rt::Json& j) const {
   auto array = [&](const char* name, std::span<const Integer> values) {
     j.key(name).array(values);
   };

@@ -3,7 +3,7 @@
 // as &H00BBGGRR& values.
 #include <array>
 
-#include "battle/frm_battle.h"
+#include "battle/battle_state.h"
 
 namespace korvanth {
 namespace {
@@ -14,24 +14,10 @@ constexpr rt::Colour kRingFill = 0xFFFFC0;    // pale cyan, seen only in a flash
 constexpr rt::Colour kShotBorder = 0x0080FF;  // orange
 constexpr rt::Colour kShotFill = 0x0000FF;    // red
 
-void box(rt::Control& c, rt::Single left, rt::Single top, rt::Single width, rt::Single height, bool visible) {
-  c.Left = left;
-  c.Top = top;
-  c.Width = width;
-  c.Height = height;
-  c.Visible = visible;
-}
-
-// Pictures take their size from their picture; only place and visibility here.
-void place(rt::Picture& p, rt::Single left, rt::Single top, bool visible) {
-  p.Left = left;
-  p.Top = top;
-  p.Visible = visible;
-}
-
 // Shield rings: circles in cyan, 3 pixels wide, pale cyan hatching in a flash.
 void ring(rt::Shape& s, rt::Single left, rt::Single top, rt::Single width, rt::Single height) {
-  box(s, left, top, width, height, false);
+  s.Move(left, top, width, height);
+  s.Visible = false;
   s.ShapeKind = rt::Shape::Circle;
   s.BorderColor = kRingBorder;
   s.BorderWidth = 3;
@@ -40,7 +26,8 @@ void ring(rt::Shape& s, rt::Single left, rt::Single top, rt::Single width, rt::S
 
 // Shots: 75 x 75 orange-rimmed red discs.
 void shot(rt::Shape& s, rt::Single left, rt::Single top) {
-  box(s, left, top, 75, 75, false);
+  s.Move(left, top, 75, 75);
+  s.Visible = false;
   s.ShapeKind = rt::Shape::Oval;
   s.BorderColor = kShotBorder;
   s.FillStyle = 0;
@@ -50,15 +37,15 @@ void shot(rt::Shape& s, rt::Single left, rt::Single top) {
 // One row of the "Ship Status" panel: label, white outline, filled bar.
 void statusRow(rt::Label& label, const char* caption, rt::Colour labelColour, rt::Shape& border, rt::Shape& bar,
                rt::Colour barColour, rt::Single top) {
-  box(label, 120, top, 855, 195, true);
+  label.Move(120, top, 855, 195);
   label.ForeColor = labelColour;
   label.BackColor = kBlack;
   label.setCaption(caption);
-  box(border, 1080, top, 2415, 195, true);
+  border.Move(1080, top, 2415, 195);
   border.BorderColor = kWhite;
   border.BorderWidth = 2;
   border.FillColor = 0x00FF00;
-  box(bar, 1080, top, 2415, 195, true);
+  bar.Move(1080, top, 2415, 195);
   bar.FillStyle = 0;
   bar.FillColor = barColour;
 }
@@ -104,7 +91,7 @@ constexpr std::array<AllyRow, kAllies> kAllyTable{{
 
 }  // namespace
 
-void FrmBattle::layOut() {
+void BattleState::layOut() {
   Width = 7950;
   Height = 6780;
   BackColor = kBlack;
@@ -112,18 +99,19 @@ void FrmBattle::layOut() {
 
   // The pause frame with its one button, and the status panel.
   const rt::Font pauseFont{"MS Sans Serif", 9.75f, true};
-  box(fraPause, 4020, 6180, 1815, 2355, false);
+  fraPause.Move(4020, 6180, 1815, 2355);
+  fraPause.Visible = false;
   fraPause.BackColor = kBlack;
   fraPause.ForeColor = kRed;
   fraPause.font = pauseFont;
-  box(cmdExit, 60, 240, 1695, 315, true);
+  cmdExit.Move(60, 240, 1695, 315);
   cmdExit.Caption = "Abort Mission";
   cmdExit.Graphical = true;
   cmdExit.BackColor = kRed;
   cmdExit.font = pauseFont;
   fraPause.setDrawOrder({&cmdExit});
 
-  box(fraStatus, 60, 3720, 3555, 1275, true);
+  fraStatus.Move(60, 3720, 3555, 1275);
   fraStatus.Caption = "Ship Status";
   fraStatus.ForeColor = kYellow;
   fraStatus.BackColor = kBlack;
@@ -136,11 +124,14 @@ void FrmBattle::layOut() {
   statusRow(lblHitPoints, "Structure:", 0x00C000, shpHPBorder, shpHPBar, 0x00FF00, 780);
   statusRow(lblEnergy, "Energy:", 0xC000C0, shpEnergyBorder, shpEnergyBar, 0x800080, 1020);
 
-  // The player's ship and what moves with it.
-  place(imgShip, 3840, 5040, true);
+  // The player's ship and what moves with it; pictures take their size from
+  // their picture.
+  imgShip.Move(3840, 5040);
   ring(shpShield, 3780, 4980, 495, 555);
-  place(imgBlast, 5940, 2760, false);
-  place(imgExplode, 6360, 5460, false);
+  imgBlast.Move(5940, 2760);
+  imgBlast.Visible = false;
+  imgExplode.Move(6360, 5460);
+  imgExplode.Visible = false;
   for (int n = 0; n < kShotPairs; ++n) {
     shot(shpShot1[n], n == 0 ? 3840 : 0, n == 0 ? 4800 : 0);
     shot(shpShot2[n], n == 0 ? 4140 : 300, n == 0 ? 4800 : 0);
@@ -148,28 +139,38 @@ void FrmBattle::layOut() {
 
   for (int k = 0; k < kEnemies; ++k) {
     const EnemyRow& e = kEnemyTable[k];
-    place(imgEnemy[k], e.left, e.top, true);
+    imgEnemy[k].Move(e.left, e.top);
     ring(shpFoeShield[k], e.ringLeft, e.ringTop, e.ringWidth, e.ringHeight);
     shot(shpFoeShot[k], e.shotLeft, e.shotTop);
-    place(imgFoeHit[k], e.hitLeft, e.hitTop, false);
-    place(imgFoeDie[k], e.dieLeft, e.dieTop, false);
+    imgFoeHit[k].Move(e.hitLeft, e.hitTop);
+    imgFoeHit[k].Visible = false;
+    imgFoeDie[k].Move(e.dieLeft, e.dieTop);
+    imgFoeDie[k].Visible = false;
   }
   for (int k = 0; k < kAllies; ++k) {
     const AllyRow& a = kAllyTable[k];
-    place(imgAlly[k], a.left, a.top, false);
+    imgAlly[k].Move(a.left, a.top);
+    imgAlly[k].Visible = false;
     ring(shpAllyShield[k], a.ringLeft, a.ringTop, a.ringWidth, a.ringHeight);
     shot(shpAllyShot[k], a.shotLeft, a.shotTop);
-    place(imgAllyHit[k], a.hitLeft, a.hitTop, false);
+    imgAllyHit[k].Move(a.hitLeft, a.hitTop);
+    imgAllyHit[k].Visible = false;
   }
   // The frame stores and the four headings are never shown.
   for (int f = 0; f < kFrames; ++f) {
-    place(imgHitD[f], 6900, 2700, false);
-    place(imgBlastC[f], 6240, 4380, false);
+    imgHitD[f].Move(6900, 2700);
+    imgHitD[f].Visible = false;
+    imgBlastC[f].Move(6240, 4380);
+    imgBlastC[f].Visible = false;
   }
-  place(imgUp, 4980, 4620, false);
-  place(imgDown, 4980, 5520, false);
-  place(imgLeft, 4500, 5100, false);
-  place(imgRight, 5340, 5100, false);
+  imgUp.Move(4980, 4620);
+  imgUp.Visible = false;
+  imgDown.Move(4980, 5520);
+  imgDown.Visible = false;
+  imgLeft.Move(4500, 5100);
+  imgLeft.Visible = false;
+  imgRight.Move(5340, 5100);
+  imgRight.Visible = false;
 
   // Front to back: the two frames over everything; then effects over ships,
   // rings over their ships, enemy shots over enemies, and the shot pairs 1 to

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assets/assets.h"
-#include "battle/frm_battle.h"
+#include "battle/battle_state.h"
 
 namespace korvanth {
 namespace {
@@ -24,7 +24,7 @@ std::string numbered(const char* stem, int n) {
 
 }  // namespace
 
-const rt::Image* FrmBattle::loadPicture(rt::Picture& control, const char* file) {
+const rt::Image* BattleState::loadPicture(rt::Picture& control, const char* file) {
   const rt::EmbeddedFile* gif = rt::findEmbedded(kAssetFiles, file);
   if (!gif) throw std::runtime_error(std::string("picture not built in: ") + file);
   pictures_.push_back(rt::decodeGif({gif->data, gif->size}, identityOf(control)));
@@ -32,7 +32,7 @@ const rt::Image* FrmBattle::loadPicture(rt::Picture& control, const char* file) 
   return &pictures_.back();
 }
 
-void FrmBattle::loadPictures() {
+void BattleState::loadPictures() {
   loadPicture(imgUp, "ship_up.gif");
   loadPicture(imgShip, "ship_up.gif");
   loadPicture(imgDown, "ship_down.gif");

@@ -12,18 +12,16 @@
 
 namespace korvanth {
 
-FrmBattle::FrmBattle(rt::App& app) : rt::Form(app, "frmBattle") {
-  loadPictures();
-  layOut();
+FrmBattle::FrmBattle(rt::App& app) : BattleState(app) {
   connectHandlers();
   created();  // the two regeneration timers run from here on
 }
 
 void FrmBattle::connectHandlers() {
-  cmdExit.Click = [this] { app().End(); };
+  cmdExit.onClick = [this] { app().End(); };
 
   tmrStars.onTimer = [this] { starTick(*this, StarX, StarY, StarColours::White); };
-  tmrHyper.onTimer = [this] { hyperspaceTick(*this); };
+  tmrHyper.onTimer = [this] { hyperspaceTick(*this, HyperOn, tmrStars); };
 
   tmrShot.onTimer = [this] { playerTriggerTick(*this); };
   tmrFire.onTimer = [this] { playerFlightTick(*this); };
@@ -49,6 +47,12 @@ void FrmBattle::connectHandlers() {
 
   tmrEngyReGen.onTimer = [this] { energyRegenTick(*this); };
   tmrShldReGen.onTimer = [this] { shieldRegenTick(*this); };
+}
+
+void FrmBattle::setBattleMotion(int interval) {
+  tmrStars.setInterval(interval);
+  tmrEnemy.setInterval(interval);
+  tmrAlly.setInterval(interval);
 }
 
 }  // namespace korvanth

@@ -1,115 +1,27 @@
 #pragma once
-// frmBattle: the start-up form. Its controls are laid out in advance (see
-// battle_layout.cpp); its variables are the battle's whole state; its events
-// are Load and Activate (start-up) and KeyDown (the pilot's keys).
-#include <array>
-#include <deque>
-
-#include "backdrop/starfield.h"
-#include "runtime/dump.h"
-#include "runtime/form.h"
-#include "runtime/image.h"
+// frmBattle: the start-up form. Its state and layout are the battle's state
+// (battle_state.h); here are its events: Load and Activate (start-up,
+// startup.cpp) and KeyDown with the pause (the pilot's keys,
+// pilot_controls.cpp), and the wiring of every timer to its mechanism.
+#include "battle/battle_state.h"
 
 namespace korvanth {
 
-using rt::Integer;
-constexpr int kEnemies = 12;
-constexpr int kAllies = 6;  // ally arrays have room for 12; members 6 to 11 stay idle
-constexpr int kShotPairs = 100;
-constexpr int kFrames = 16;  // impact and explosion animations
-
-using ShipArray = std::array<Integer, kEnemies>;
-
-class FrmBattle : public rt::Form, public rt::DumpsVariables {
+class FrmBattle : public BattleState {
  public:
   explicit FrmBattle(rt::App& app);
 
   void Load() override;
   void Activate() override;
   void KeyDown(Integer keyCode, Integer shift) override;
-  void writeVariables(rt::Json& json) const override;
-
-  // ---- The battle's state, in its declared order; all 0 at creation. ----
-  StarArray StarX{}, StarY{};
-  Integer ShotSlot = 0;     // the pair the next trigger uses, 0 to 99
-  Integer ShotHeading = 0;  // 1 up, 2 down, 3 right, 4 left; 0 before the first shot
-  Integer BlastFrame = 0, ExplodeFrame = 0;
-  Integer HyperOn = 0;  // 1 on, 0 off
-  Integer ShieldFlash = 0;
-  Integer Shield = 0, Armour = 0, Structure = 0, Energy = 0;
-  Integer MaxShield = 0, MaxArmour = 0, MaxStructure = 0, MaxEnergy = 0;
-  ShipArray FoeShotState{}, FoeShield{}, FoeArmour{}, FoeStructure{}, FoeShieldFlash{}, FoeHit{},
-      FoeBlastFrame{}, FoeExplodeFrame{};
-  ShipArray AllyShotState{}, AllyShield{}, AllyArmour{}, AllyStructure{}, AllyShieldFlash{}, AllyHit{},
-      AllyBlastFrame{}, AllyExplodeFrame{};
-
-  // ---- The layout. ----
-  rt::Frame fraPause{*this, "fraPause"};
-  rt::CommandButton cmdExit{*this, "cmdExit"};
-  rt::Frame fraStatus{*this, "fraStatus"};
-  rt::Label lblShield{*this, "lblShield"}, lblArmour{*this, "lblArmour"}, lblHitPoints{*this, "lblHitPoints"},
-      lblEnergy{*this, "lblEnergy"};
-  rt::Shape shpShieldBorder{*this, "shpShieldBorder"}, shpShieldBar{*this, "shpShieldBar"};
-  rt::Shape shpArmorBorder{*this, "shpArmorBorder"}, shpArmorBar{*this, "shpArmorBar"};
-  rt::Shape shpHPBorder{*this, "shpHPBorder"}, shpHPBar{*this, "shpHPBar"};
-  rt::Shape shpEnergyBorder{*this, "shpEnergyBorder"}, shpEnergyBar{*this, "shpEnergyBar"};
-
-  rt::Picture imgShip{*this, "imgShip"};
-  rt::Shape shpShield{*this, "shpShield"};
-  rt::Picture imgBlast{*this, "imgBlast"};
-  rt::Picture imgExplode{*this, "imgExplode"};
-  rt::ControlArray<rt::Shape> shpShot1{*this, "shpShot1", kShotPairs};
-  rt::ControlArray<rt::Shape> shpShot2{*this, "shpShot2", kShotPairs};
-  rt::ControlArray<rt::Picture> imgEnemy{*this, "imgEnemy", kEnemies};
-  rt::ControlArray<rt::Shape> shpFoeShield{*this, "shpFoeShield", kEnemies};
-  rt::ControlArray<rt::Shape> shpFoeShot{*this, "shpFoeShot", kEnemies};
-  rt::ControlArray<rt::Picture> imgFoeHit{*this, "imgFoeHit", kEnemies};
-  rt::ControlArray<rt::Picture> imgFoeDie{*this, "imgFoeDie", kEnemies};
-  rt::ControlArray<rt::Picture> imgAlly{*this, "imgAlly", kAllies};
-  rt::ControlArray<rt::Shape> shpAllyShield{*this, "shpAllyShield", kAllies};
-  rt::ControlArray<rt::Shape> shpAllyShot{*this, "shpAllyShot", kAllies};
-  rt::ControlArray<rt::Picture> imgAllyHit{*this, "imgAllyHit", kAllies};
-  rt::ControlArray<rt::Picture> imgHitD{*this, "imgHitD", kFrames};
-  rt::ControlArray<rt::Picture> imgBlastC{*this, "imgBlastC", kFrames};
-  rt::Picture imgUp{*this, "imgUp"};
-  rt::Picture imgDown{*this, "imgDown"};
-  rt::Picture imgLeft{*this, "imgLeft"};
-  rt::Picture imgRight{*this, "imgRight"};
-
-  // The 132 timers: twelve single ones and ten arrays of twelve.
-  rt::Timer tmrStars{*this, "tmrStars"};
-  rt::Timer tmrHyper{*this, "tmrHyper"};
-  rt::Timer tmrShot{*this, "tmrShot"};
-  rt::Timer tmrFire{*this, "tmrFire"};
-  rt::ControlArray<rt::Timer> tmrFoeShot{*this, "tmrFoeShot", kEnemies};
-  rt::ControlArray<rt::Timer> tmrAllyShot{*this, "tmrAllyShot", kEnemies};
-  rt::Timer tmrEnemy{*this, "tmrEnemy"};
-  rt::Timer tmrAlly{*this, "tmrAlly"};
-  rt::Timer tmrHit{*this, "tmrHit"};
-  rt::Timer tmrShield{*this, "tmrShield"};
-  rt::ControlArray<rt::Timer> tmrFoeHit{*this, "tmrFoeHit", kEnemies};
-  rt::ControlArray<rt::Timer> tmrAllyHit{*this, "tmrAllyHit", kEnemies};
-  rt::ControlArray<rt::Timer> tmrFoeShield{*this, "tmrFoeShield", kEnemies};
-  rt::ControlArray<rt::Timer> tmrAllyShield{*this, "tmrAllyShield", kEnemies};
-  rt::Timer tmrBlast{*this, "tmrBlast"};
-  rt::Timer tmrExplode{*this, "tmrExplode"};
-  rt::ControlArray<rt::Timer> tmrFoeBlast{*this, "tmrFoeBlast", kEnemies};
-  rt::ControlArray<rt::Timer> tmrAllyBlast{*this, "tmrAllyBlast", kEnemies};
-  rt::ControlArray<rt::Timer> tmrFoeExp{*this, "tmrFoeExp", kEnemies};
-  rt::ControlArray<rt::Timer> tmrAllyExp{*this, "tmrAllyExp", kEnemies};
-  rt::Timer tmrEngyReGen{*this, "tmrEngyReGen", -1, 500};
-  rt::Timer tmrShldReGen{*this, "tmrShldReGen", -1, 2000};
 
   void TogglePause();
-  void UpdateStatusBars();
 
  private:
-  void layOut();       // battle_layout.cpp
-  void loadPictures(); // battle_pictures.cpp
   void connectHandlers();
-  // Pictures loaded with the layout, each with the identity of its control.
-  std::deque<rt::Image> pictures_;
-  const rt::Image* loadPicture(rt::Picture& control, const char* file);
+  // tmrStars, tmrEnemy and tmrAlly start and stop together: the star field
+  // and both formations move (100 ms) or stand still (0).
+  void setBattleMotion(int interval);
 };
 
 }  // namespace korvanth

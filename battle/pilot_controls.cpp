@@ -1,6 +1,7 @@
 // The pilot's keys and the pause. Every key reaches the form first (key
 // preview); each is tested against the pause frame as it is at the press.
 #include "battle/frm_battle.h"
+#include "combat/ship_members.h"
 
 namespace korvanth {
 namespace {
@@ -12,23 +13,17 @@ constexpr rt::Single kShipStep = 200;  // twips per key press
 
 void FrmBattle::KeyDown(Integer keyCode, Integer /*shift*/) {
   const bool paused = fraPause.Visible;
-  // The ship, its ring and its two effect pictures move as one, alive or not.
-  rt::Control* group[] = {&imgShip, &shpShield, &imgBlast, &imgExplode};
-  auto moveTop = [&](rt::Single by) {
-    for (rt::Control* c : group) c->Top = c->Top + by;
-  };
-  auto moveLeft = [&](rt::Single by) {
-    for (rt::Control* c : group) c->Left = c->Left + by;
-  };
+  // The ship moves with what travels with it, alive or not.
+  const ShipMember ship = shipMember(*this, Side::Player, 0);
 
   if (keyCode == kUp && !paused) {
-    if (imgShip.Top > 0) moveTop(-kShipStep);
+    if (imgShip.Top > 0) moveShipDown(ship, -kShipStep);
   } else if (keyCode == kDown && !paused) {
-    if (imgShip.Top + imgShip.Height < Height) moveTop(kShipStep);
+    if (imgShip.Top + imgShip.Height < Height) moveShipDown(ship, kShipStep);
   } else if (keyCode == kRight && !paused) {
-    if (imgShip.Left + imgShip.Width < Width) moveLeft(kShipStep);
+    if (imgShip.Left + imgShip.Width < Width) moveShipAcross(ship, kShipStep);
   } else if (keyCode == kLeft && !paused) {
-    if (imgShip.Left > 0) moveLeft(-kShipStep);
+    if (imgShip.Left > 0) moveShipAcross(ship, -kShipStep);
   }
 
   if (keyCode == kSpace && !paused) tmrShot.setInterval(10);
@@ -47,14 +42,10 @@ void FrmBattle::KeyDown(Integer keyCode, Integer /*shift*/) {
 // animations, regeneration and hyperspace run on behind the pause frame.
 void FrmBattle::TogglePause() {
   if (!fraPause.Visible) {
-    tmrStars.setInterval(0);
-    tmrEnemy.setInterval(0);
-    tmrAlly.setInterval(0);
+    setBattleMotion(0);
     fraPause.Visible = true;
   } else {
-    tmrStars.setInterval(100);
-    tmrEnemy.setInterval(100);
-    tmrAlly.setInterval(100);
+    setBattleMotion(100);
     fraPause.Visible = false;
   }
 }

@@ -26,26 +26,25 @@ void FrmBattle::Load() {
     intro.Show(true);
   }
 
-  Shield = kStartPoints;
-  Armour = kStartPoints;
-  Structure = kStartPoints;
-  Energy = kStartEnergy;
-  MaxShield = Shield;
-  MaxArmour = Armour;
-  MaxStructure = Structure;
-  MaxEnergy = Energy;
-  shpShield.BorderWidth = Shield;
-  for (int i = 0; i < kEnemies; ++i) {
-    FoeShield[i] = kStartPoints;
-    FoeArmour[i] = kStartPoints;
-    FoeStructure[i] = kStartPoints;
-    shpFoeShield[i].BorderWidth = FoeShield[i];
-  }
-  for (int i = 0; i < kAllies; ++i) {
-    AllyShield[i] = kStartPoints;
-    AllyArmour[i] = kStartPoints;
-    AllyStructure[i] = kStartPoints;
-    shpAllyShield[i].BorderWidth = AllyShield[i];
+  // Every ship, the player's first, then the enemies and the allies in
+  // order, gets its shield, armour and structure and a ring as wide as its
+  // shield; the player's ship also its energy and the four maxima, copies of
+  // the counters' start values, before its ring.
+  for (Side side : {Side::Player, Side::Foe, Side::Ally}) {
+    for (int i = 0; i < shipCount(side); ++i) {
+      ShipMember m = shipMember(*this, side, i);
+      m.shield = kStartPoints;
+      m.armour = kStartPoints;
+      m.structure = kStartPoints;
+      if (side == Side::Player) {
+        Energy = kStartEnergy;
+        MaxShield = Shield;
+        MaxArmour = Armour;
+        MaxStructure = Structure;
+        MaxEnergy = Energy;
+      }
+      m.ring.BorderWidth = m.shield;
+    }
   }
 }
 
@@ -55,9 +54,7 @@ void FrmBattle::Activate() {
   seedStarField(*this, StarX, StarY);
   imgShip.picture = imgUp.picture;
   fraStatus.Top = Height - fraStatus.Height;
-  tmrStars.setInterval(100);
-  tmrEnemy.setInterval(100);
-  tmrAlly.setInterval(100);
+  setBattleMotion(100);
   for (int k = 0; k < kEnemies; ++k) {
     centrePicture(imgFoeHit[k], imgEnemy[k]);
     centrePicture(imgFoeDie[k], imgEnemy[k]);

@@ -60,9 +60,9 @@ class BenchForm : public rt::Form {
   }
   std::int64_t keyArrivalNs = 0;  // a key whose effect no frame has shown yet
 
-  rt::Timer tmrFast{*this, "tmrFast", -1, 10};
-  rt::Timer tmrTenth{*this, "tmrTenth", -1, 100};
-  rt::Timer tmrHalf{*this, "tmrHalf", -1, 500};
+  rt::Timer tmrFast{*this, "tmrFast", rt::DesignInterval{10}};
+  rt::Timer tmrTenth{*this, "tmrTenth", rt::DesignInterval{100}};
+  rt::Timer tmrHalf{*this, "tmrHalf", rt::DesignInterval{500}};
   rt::Shape shpBlock{*this, "shpBlock"};
 
  private:

@@ -2,7 +2,7 @@
 
 namespace korvanth {
 
-void allyWingEnters(FrmBattle& f) {
+void allyWingEnters(BattleState& f) {
   for (int i = 0; i < kAllies; ++i) f.imgAlly[i].Visible = true;
 }
 

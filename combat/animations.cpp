@@ -2,7 +2,7 @@
 
 namespace korvanth {
 
-void animationTick(FrmBattle& f, Side side, int index, Effect effect) {
+void animationTick(BattleState& f, Side side, int index, Effect effect) {
   if (index >= shipCount(side)) return;
   ShipMember m = shipMember(f, side, index);
   const bool impact = effect == Effect::Impact;

@@ -7,6 +7,6 @@ namespace korvanth {
 
 enum class Effect { Impact, Explosion };
 
-void animationTick(FrmBattle& f, Side side, int index, Effect effect);
+void animationTick(BattleState& f, Side side, int index, Effect effect);
 
 }  // namespace korvanth

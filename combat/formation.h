@@ -6,6 +6,6 @@
 
 namespace korvanth {
 
-void formationTick(FrmBattle& f, Side side);
+void formationTick(BattleState& f, Side side);
 
 }  // namespace korvanth

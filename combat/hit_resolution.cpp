@@ -1,10 +1,11 @@
 #include "combat/hit_resolution.h"
 
 #include "combat/ally_wing.h"
+#include "combat/status_bars.h"
 
 namespace korvanth {
 
-void hitTick(FrmBattle& f, Side side, int index) {
+void hitTick(BattleState& f, Side side, int index) {
   if (index >= shipCount(side)) return;  // ally timers 6 to 11 are never started
   ShipMember m = shipMember(f, side, index);
   // An enemy or ally takes the hit only if its flag still stands and it lives.
@@ -35,12 +36,12 @@ void hitTick(FrmBattle& f, Side side, int index) {
       m.explosionTimer.setInterval(10);
       if (side == Side::Player) allyWingEnters(f);
     }
-    if (side == Side::Player) f.UpdateStatusBars();
+    if (side == Side::Player) UpdateStatusBars(f);
   }
   m.hitTimer.setInterval(0);
 }
 
-void shieldFlashTick(FrmBattle& f, Side side, int index) {
+void shieldFlashTick(BattleState& f, Side side, int index) {
   if (index >= shipCount(side)) return;
   ShipMember m = shipMember(f, side, index);
   // Fill style for flash steps 2 to 11.

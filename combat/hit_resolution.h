@@ -6,9 +6,9 @@
 namespace korvanth {
 
 // The ship's hit timer ticked: take one point off its outermost layer.
-void hitTick(FrmBattle& f, Side side, int index);
+void hitTick(BattleState& f, Side side, int index);
 // The ship's flash timer ticked: the ring's fill steps through the hatch
 // patterns 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, then clears and the ring hides.
-void shieldFlashTick(FrmBattle& f, Side side, int index);
+void shieldFlashTick(BattleState& f, Side side, int index);
 
 }  // namespace korvanth

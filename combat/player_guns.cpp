@@ -1,6 +1,7 @@
 #include "combat/player_guns.h"
 
 #include "combat/ship_members.h"
+#include "combat/status_bars.h"
 
 namespace korvanth {
 namespace {
@@ -10,7 +11,7 @@ enum Heading : Integer { kNone = 0, kUp = 1, kDown = 2, kRight = 3, kLeft = 4 };
 
 // The ship's heading from its picture, compared with the four headings in
 // the order up, down, right, left.
-Heading headingOf(const FrmBattle& f) {
+Heading headingOf(const BattleState& f) {
   const rt::Image* p = f.imgShip.picture;
   if (p == f.imgUp.picture) return kUp;
   if (p == f.imgDown.picture) return kDown;
@@ -20,7 +21,7 @@ Heading headingOf(const FrmBattle& f) {
 }
 
 // Puts pair s on the two corners of the ship's leading side.
-void placePair(FrmBattle& f, int s) {
+void placePair(BattleState& f, int s) {
   const Heading heading = headingOf(f);
   if (heading == kNone) return;  // the pair keeps its place, the heading its value
   const double L = f.imgShip.Left, T = f.imgShip.Top, W = f.imgShip.Width, H = f.imgShip.Height;
@@ -53,14 +54,14 @@ void move(rt::Shape& shot, Integer heading) {
   }
 }
 
-void hidePair(FrmBattle& f, int i) {
+void hidePair(BattleState& f, int i) {
   f.shpShot1[i].Visible = false;
   f.shpShot2[i].Visible = false;
 }
 
 }  // namespace
 
-void playerTriggerTick(FrmBattle& f) {
+void playerTriggerTick(BattleState& f) {
   if (f.imgShip.Visible && f.Energy > 0) {
     // A busy pair only moves the slot on: the next pair is placed but not
     // shown, and no shot is seen for this trigger.
@@ -72,13 +73,13 @@ void playerTriggerTick(FrmBattle& f) {
     }
     placePair(f, f.ShotSlot);
     f.Energy = static_cast<Integer>(f.Energy - 1);
-    f.UpdateStatusBars();
+    UpdateStatusBars(f);
     f.tmrFire.setInterval(10);
   }
   f.tmrShot.setInterval(0);
 }
 
-void playerFlightTick(FrmBattle& f) {
+void playerFlightTick(BattleState& f) {
   for (int i = 0; i < kShotPairs; ++i) {
     rt::Shape& first = f.shpShot1[i];
     rt::Shape& second = f.shpShot2[i];

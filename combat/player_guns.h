@@ -2,11 +2,11 @@
 // The player's gun: each trigger takes a pair of shots from a pool of 100,
 // puts it on the ship's leading edge and pays one point of energy; the flight
 // tick moves every pair, drops those that leave the screen and marks enemies hit.
-#include "battle/frm_battle.h"
+#include "battle/battle_state.h"
 
 namespace korvanth {
 
-void playerTriggerTick(FrmBattle& f);  // tmrShot: one tick per press of the space bar
-void playerFlightTick(FrmBattle& f);   // tmrFire: every 10 ms once the first pair flew
+void playerTriggerTick(BattleState& f);  // tmrShot: one tick per press of the space bar
+void playerFlightTick(BattleState& f);   // tmrFire: every 10 ms once the first pair flew
 
 }  // namespace korvanth

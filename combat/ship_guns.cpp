@@ -15,14 +15,14 @@ struct Gun {
   Side targets;        // whose ships the shot hits
 };
 
-Gun gunOf(FrmBattle& f, Side side, int n) {
+Gun gunOf(BattleState& f, Side side, int n) {
   if (side == Side::Foe) return {f.imgEnemy[n], f.shpFoeShot[n], f.FoeShotState[n], f.tmrFoeShot[n], kShotStep, true, Side::Ally};
   return {f.imgAlly[n], f.shpAllyShot[n], f.AllyShotState[n], f.tmrAllyShot[n], -kShotStep, false, Side::Foe};
 }
 
 }  // namespace
 
-void shipGunTick(FrmBattle& f, Side side, int n) {
+void shipGunTick(BattleState& f, Side side, int n) {
   if (n >= shipCount(side)) return;
   Gun g = gunOf(f, side, n);
   if (g.state == 0) {

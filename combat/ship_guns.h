@@ -6,6 +6,6 @@
 namespace korvanth {
 
 // One tick of the shot timer of enemy or ally n.
-void shipGunTick(FrmBattle& f, Side side, int n);
+void shipGunTick(BattleState& f, Side side, int n);
 
 }  // namespace korvanth

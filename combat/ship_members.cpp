@@ -2,7 +2,7 @@
 
 namespace korvanth {
 
-ShipMember shipMember(FrmBattle& f, Side side, int i) {
+ShipMember shipMember(BattleState& f, Side side, int i) {
   switch (side) {
     case Side::Player:
       return {side,         f.imgShip,  f.shpShield, f.Shield,    f.ShieldFlash, f.tmrShield,
@@ -44,6 +44,16 @@ ShipMember shipMember(FrmBattle& f, Side side, int i) {
           f.imgExplode,
           f.tmrAllyExp[i],
           f.AllyExplodeFrame[i]};
+}
+
+void moveShipDown(const ShipMember& m, rt::Single by) {
+  for (rt::Control* c : carriedControls(m))
+    if (c) c->Top = c->Top + by;
+}
+
+void moveShipAcross(const ShipMember& m, rt::Single by) {
+  for (rt::Control* c : carriedControls(m))
+    if (c) c->Left = c->Left + by;
 }
 
 void centrePicture(rt::Picture& p, const rt::Picture& t) {

@@ -2,7 +2,9 @@
 // The three sides of the battle and the member table of each ship: one
 // mechanism for hits, flashes, animations and guns serves the player's ship,
 // every enemy and every ally by naming that ship's controls and counters.
-#include "battle/frm_battle.h"
+#include <array>
+
+#include "battle/battle_state.h"
 
 namespace korvanth {
 
@@ -31,9 +33,18 @@ struct ShipMember {
 };
 
 // Player: index ignored. Foe: 0 to 11. Ally: 0 to 5.
-ShipMember shipMember(FrmBattle& f, Side side, int index);
+ShipMember shipMember(BattleState& f, Side side, int index);
 // How many ships a side has.
 constexpr int shipCount(Side side) { return side == Side::Foe ? kEnemies : side == Side::Ally ? kAllies : 1; }
+
+// What travels with a ship: its picture, its ring, its impact picture and its
+// explosion picture; an ally explodes in the player's, which stays put.
+inline std::array<rt::Control*, 4> carriedControls(const ShipMember& m) {
+  return {&m.picture, &m.ring, &m.impactPicture, m.side == Side::Ally ? nullptr : &m.explosionPicture};
+}
+// Moves a ship with what travels with it, down (up when `by` < 0) or across.
+void moveShipDown(const ShipMember& m, rt::Single by);
+void moveShipAcross(const ShipMember& m, rt::Single by);
 
 // Puts picture p's centre on picture t's, worked out in double precision.
 void centrePicture(rt::Picture& p, const rt::Picture& t);

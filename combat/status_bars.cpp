@@ -1,6 +1,4 @@
-// The "Ship Status" panel: each bar is its value's share of its maximum of
-// the border's width, and shortens from its right end.
-#include "battle/frm_battle.h"
+#include "combat/status_bars.h"
 
 namespace korvanth {
 namespace {
@@ -12,11 +10,11 @@ void sizeBar(rt::Shape& bar, const rt::Shape& border, Integer value, Integer max
 
 }  // namespace
 
-void FrmBattle::UpdateStatusBars() {
-  sizeBar(shpShieldBar, shpShieldBorder, Shield, MaxShield);
-  sizeBar(shpArmorBar, shpArmorBorder, Armour, MaxArmour);
-  sizeBar(shpHPBar, shpHPBorder, Structure, MaxStructure);
-  sizeBar(shpEnergyBar, shpEnergyBorder, Energy, MaxEnergy);
+void UpdateStatusBars(BattleState& f) {
+  sizeBar(f.shpShieldBar, f.shpShieldBorder, f.Shield, f.MaxShield);
+  sizeBar(f.shpArmorBar, f.shpArmorBorder, f.Armour, f.MaxArmour);
+  sizeBar(f.shpHPBar, f.shpHPBorder, f.Structure, f.MaxStructure);
+  sizeBar(f.shpEnergyBar, f.shpEnergyBorder, f.Energy, f.MaxEnergy);
 }
 
 }  // namespace korvanth

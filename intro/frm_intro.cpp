@@ -8,13 +8,6 @@ namespace {
 
 const rt::Colour kRed = rt::RGB(255, 0, 0);
 
-void box(rt::Control& c, rt::Single left, rt::Single top, rt::Single width, rt::Single height) {
-  c.Left = left;
-  c.Top = top;
-  c.Width = width;
-  c.Height = height;
-}
-
 }  // namespace
 
 FrmIntro::FrmIntro(rt::App& app) : rt::Form(app, "frmIntro") {
@@ -23,8 +16,8 @@ FrmIntro::FrmIntro(rt::App& app) : rt::Form(app, "frmIntro") {
   tmrText.onTimer = [this] { tmrText_Timer(); };
   tmrColours.onTimer = [this] { tmrColours_Timer(); };
   // A click on either text does what a click on the background does.
-  lblScroll.Click = [this] { Click(); };
-  lblTitle.Click = [this] { Click(); };
+  lblScroll.onClick = [this] { Click(); };
+  lblTitle.onClick = [this] { Click(); };
   created();
 }
 
@@ -36,7 +29,7 @@ void FrmIntro::layOut() {
   Height = 3195;
   BackColor = rt::RGB(0, 0, 0);
 
-  box(lblScroll, 2100, 900, 2550, 360);
+  lblScroll.Move(2100, 900, 2550, 360);
   lblScroll.ForeColor = kRed;
   lblScroll.Alignment = rt::Label::Center;
   lblScroll.Transparent = true;
@@ -45,7 +38,7 @@ void FrmIntro::layOut() {
   lblScroll.setFont({"Arial", 15.75f, false});
   lblScroll.setCaption("In the beginning . . .");
 
-  box(lblTitle, 2880, 60, 1215, 255);
+  lblTitle.Move(2880, 60, 1215, 255);
   lblTitle.ForeColor = kRed;
   lblTitle.Alignment = rt::Label::Center;
   lblTitle.Transparent = true;

@@ -23,12 +23,13 @@ class FrmIntro : public rt::Form, public rt::DumpsVariables {
   rt::Integer TitleGrowth = 0;  // points the next tick of the second growth rule adds
   StarArray StarX{}, StarY{};
 
-  // ---- The layout, in the form's order. ----
+  // ---- The layout: the timers, then the labels in the order a state dump
+  // lists them, the title first. ----
   rt::Timer tmrTitle{*this, "tmrTitle"};
   rt::Timer tmrText{*this, "tmrText"};
-  rt::Timer tmrColours{*this, "tmrColours", -1, 100};
-  rt::Label lblScroll{*this, "lblScroll"};
+  rt::Timer tmrColours{*this, "tmrColours", rt::DesignInterval{100}};
   rt::Label lblTitle{*this, "lblTitle"};
+  rt::Label lblScroll{*this, "lblScroll"};
 
  private:
   void layOut();

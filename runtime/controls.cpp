@@ -77,11 +77,14 @@ void Frame::setDrawOrder(std::vector<Control*> frontToBack) {
   for (Control* c : drawOrder_) c->setContainer(this);
 }
 
-Timer::Timer(Form& form, std::string name, int index, int designInterval)
-    : Control(form, ControlKind::Timer, std::move(name), index), designInterval_(designInterval) {
+Timer::Timer(Form& form, std::string name, int index) : Control(form, ControlKind::Timer, std::move(name), index) {
   Visible = false;
   slot_ = form.app().scheduler().enrol(*this);
   form.addTimer(*this);
+}
+
+Timer::Timer(Form& form, std::string name, DesignInterval interval) : Timer(form, std::move(name)) {
+  designInterval_ = interval.ms;
 }
 
 Timer::~Timer() { form().app().scheduler().withdraw(slot_); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/font.h"
 #include "runtime/values.h"
 
 namespace rt {
@@ -18,12 +19,6 @@ class Frame;
 struct Image;
 
 enum class ControlKind { Picture, Shape, Label, Frame, Button, Timer };
-
-struct Font {
-  std::string name = "MS Sans Serif";
-  Single size = 8.25f;  // points (1 pt = 20 twips)
-  bool bold = false;
-};
 
 class Control {
  public:
@@ -48,7 +43,19 @@ class Control {
   bool Visible = true;  // reads as -1 / 0 (visibleValue)
   Integer visibleValue() const { return Visible ? True : False; }
 
-  std::function<void()> Click;  // empty: the control takes no clicks
+  // Places the control; with a size, sizes it too (a picture takes its size
+  // from its picture, so it is moved without one).
+  void Move(Single left, Single top) {
+    Left = left;
+    Top = top;
+  }
+  void Move(Single left, Single top, Single width, Single height) {
+    Move(left, top);
+    Width = width;
+    Height = height;
+  }
+
+  std::function<void()> onClick;  // empty: the control takes no clicks
 
  private:
   Form* form_;
@@ -134,9 +141,15 @@ class CommandButton : public Control {
   Font font;
 };
 
+// The interval a timer is laid out with: it runs from its form's creation.
+struct DesignInterval {
+  int ms;
+};
+
 class Timer : public Control {
  public:
-  Timer(Form& form, std::string name, int index = -1, int designInterval = 0);
+  Timer(Form& form, std::string name, int index = -1);
+  Timer(Form& form, std::string name, DesignInterval interval);
   ~Timer() override;
 
   int Interval() const { return interval_; }
@@ -178,7 +191,7 @@ class ControlArray {
   void onClick(std::function<void(Integer)> handler) {
     for (auto& m : members_) {
       Integer i = static_cast<Integer>(m.index());
-      m.Click = [handler, i] { handler(i); };
+      m.onClick = [handler, i] { handler(i); };
     }
   }
 

@@ -29,10 +29,10 @@ Placement placeFrame(int outputWidth, int outputHeight, int logicalWidth, int lo
 }
 
 DisplayLayout layoutForScreen(int physicalWidth, int physicalHeight) {
-  int scale = std::max(1, physicalHeight / kMinLogicalHeight);  // Q / s >= 540
+  int scale = std::max(1, physicalHeight / kScaledHeight);  // Q / s >= 540
   DisplayLayout d;
-  d.width = std::max(1, std::min(physicalWidth / scale, kMaxLogicalWidth));
-  d.height = std::max(1, std::min(physicalHeight / scale, kMaxLogicalHeight));
+  d.width = std::clamp(physicalWidth / scale, kMinLogicalWidth, kMaxLogicalWidth);
+  d.height = std::clamp(physicalHeight / scale, kMinLogicalHeight, kMaxLogicalHeight);
   d.placement = placeFrame(physicalWidth, physicalHeight, d.width, d.height);
   return d;
 }

@@ -25,11 +25,18 @@ struct DisplayLayout {
 // Caps that keep every star and dot position of the game inside 16 bits.
 constexpr int kMaxLogicalWidth = 2184;
 constexpr int kMaxLogicalHeight = 2176;
+// The floor: the fastest star's fall (120 twips, 8 pixels). On a display
+// shorter than that a wrapped star would still lie past the bottom edge and
+// fall further every tick until its 16-bit row overflowed. No real screen is
+// that small; a smaller one shows the floor's display shrunk to fit.
+constexpr int kMinLogicalWidth = 8;
+constexpr int kMinLogicalHeight = 8;
 // The scale keeps the logical display at least this tall.
-constexpr int kMinLogicalHeight = 540;
+constexpr int kScaledHeight = 540;
 
 // The logical display for a full screen of physicalWidth x physicalHeight
-// pixels (the drawable's size, so high-DPI screens count their real pixels).
+// pixels (the drawable's size, so high-DPI screens count their real pixels),
+// never under the floor nor over the caps.
 DisplayLayout layoutForScreen(int physicalWidth, int physicalHeight);
 
 // The largest whole-number enlargement of a logicalWidth x logicalHeight

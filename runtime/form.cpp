@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "runtime/app.h"
 
@@ -21,11 +22,14 @@ void Form::addControl(Control& control) {
 }
 
 void Form::created() {
+  created_ = true;
   for (Timer* t : timers_)
     if (t->designInterval() > 0) t->setInterval(t->designInterval());
 }
 
 void Form::Show(bool modal) {
+  if (!created_)
+    throw std::logic_error("form " + name_ + " was shown before its constructor called created(), so its timers never started");
   if (!loaded_) {
     loaded_ = true;
     Load();
@@ -99,7 +103,7 @@ Control* hit(const std::vector<Control*>& frontToBack, Single x, Single y) {
     if (c->kind() == ControlKind::Frame) {
       if (Control* inner = hit(static_cast<Frame*>(c)->drawOrder(), x, y)) return inner;
     }
-    if (c->Click) return c;
+    if (c->onClick) return c;
   }
   return nullptr;
 }
@@ -107,10 +111,15 @@ Control* hit(const std::vector<Control*>& frontToBack, Single x, Single y) {
 
 void Form::clickAt(Single x, Single y) {
   if (Control* c = hit(drawOrder_, x, y)) {
-    c->Click();
+    c->onClick();
     return;
   }
   Click();
+}
+
+const std::string& Form::clickTargetAt(Single x, Single y) const {
+  const Control* c = hit(drawOrder_, x, y);
+  return c != nullptr ? c->name() : name_;
 }
 
 void Form::clickNamed(const std::string& name) {
@@ -121,7 +130,7 @@ void Form::clickNamed(const std::string& name) {
   }
   for (Control* c : controls_) {
     if (c->name() != name) continue;
-    if (c->shownOnScreen() && c->Click) c->Click();
+    if (c->shownOnScreen() && c->onClick) c->onClick();
     return;
   }
 }

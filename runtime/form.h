@@ -68,16 +68,20 @@ class Form {
 
   // Keys and clicks as the run time delivers them.
   void deliverKey(Integer keyCode, Integer shift = 0);
-  // A click at a point in twips: the front-most shown control with a Click
+  // A click at a point in twips: the front-most shown control with a click
   // handler under it, else the form.
   void clickAt(Single x, Single y);
+  // The name of what a click at that point reaches (the control's, else the
+  // form's own), without clicking.
+  const std::string& clickTargetAt(Single x, Single y) const;
   // A click on a named control (or the form's own name); nothing when the
   // target cannot be reached.
   void clickNamed(const std::string& name);
 
  protected:
   // Call at the end of the derived constructor: schedules the timers with a
-  // design interval, in the order the layout lists them.
+  // design interval, in the order the layout lists them. A form shown
+  // without it is a programming error, reported by Show.
   void created();
 
  public:
@@ -99,6 +103,7 @@ class Form {
   App* app_;
   std::string name_;
   bool loaded_ = false;
+  bool created_ = false;
   std::vector<Control*> controls_;
   std::vector<Timer*> timers_;
   std::vector<Control*> drawOrder_;

@@ -6,28 +6,67 @@
 
 namespace rt {
 namespace {
-struct InputClosed {};  // the session is going away: unwind the program
+struct InputClosed {};  // no more input: unwind the program
 }  // namespace
 
-class HeadlessSession::Loop : public Backend {
+// The one loop of the headless backend: the program takes its inputs from
+// the queue one at a time, and asks `fill` for more when it runs dry.
+class HeadlessLoop : public Backend {
  public:
-  explicit Loop(HeadlessSession& s) : s_(s) {}
-  void runUntil(App&, const std::function<bool()>& done) override {
-    while (!done()) s_.process(s_.awaitInput());
+  using Fill = std::function<bool(std::deque<Input>&)>;
+  HeadlessLoop(int widthPixels, int heightPixels, Fill fill, FrameHandler onFrame)
+      : app(widthPixels, heightPixels), fill_(std::move(fill)), onFrame_(std::move(onFrame)) {
+    app.setBackend(this);
   }
 
+  // A modal wait (or the program's main loop) ends between two inputs.
+  void runUntil(App&, const std::function<bool()>& done) override {
+    while (!done()) {
+      while (queue_.empty())
+        if (!fill_(queue_)) throw InputClosed{};
+      Input in = std::move(queue_.front());
+      queue_.pop_front();
+      process(in);
+    }
+  }
+
+  App app;
+
  private:
-  HeadlessSession& s_;
+  void process(Input& in) {
+    switch (in.kind) {
+      case Input::Wait:
+        app.scheduler().advanceTo(app.now() + in.ms);
+        break;
+      case Input::Key:
+        if (Form* f = app.activeForm()) f->deliverKey(in.keyCode, 0);
+        break;
+      case Input::Click:
+        if (Form* f = app.activeForm()) f->clickNamed(in.target);
+        break;
+      case Input::Frame:
+        if (onFrame_) onFrame_(app);
+        break;
+      case Input::Call:
+        in.call();
+        break;
+    }
+  }
+
+  std::deque<Input> queue_;
+  Fill fill_;
+  FrameHandler onFrame_;
 };
 
-HeadlessSession::HeadlessSession(int widthPixels, int heightPixels, Program program)
-    : app_(widthPixels, heightPixels), loop_(std::make_unique<Loop>(*this)) {
-  app_.setBackend(loop_.get());
+HeadlessSession::HeadlessSession(int widthPixels, int heightPixels, Program program, FrameHandler onFrame)
+    : loop_(std::make_unique<HeadlessLoop>(
+          widthPixels, heightPixels, [this](std::deque<Input>& queue) { return awaitBatch(queue); },
+          std::move(onFrame))) {
   thread_ = std::thread([this, program = std::move(program)] {
     bool ended = false;
     std::exception_ptr error;
     try {
-      program(app_);
+      program(loop_->app);
     } catch (const ProgramEnd&) {
       ended = true;
     } catch (const InputClosed&) {
@@ -53,6 +92,46 @@ HeadlessSession::HeadlessSession(int widthPixels, int heightPixels, Program prog
   rethrowProgramError();
 }
 
+HeadlessSession::~HeadlessSession() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+    cv_.notify_all();
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+App& HeadlessSession::app() { return loop_->app; }
+
+void HeadlessSession::send(std::vector<Input> batch) {
+  {
+    std::unique_lock lock(mutex_);
+    if (finished_ || batch.empty()) return;
+    for (Input& in : batch) incoming_.push_back(std::move(in));
+    busy_ = true;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return !busy_; });
+  }
+  rethrowProgramError();
+}
+
+void HeadlessSession::sendOne(Input input) {
+  std::vector<Input> batch;
+  batch.push_back(std::move(input));
+  send(std::move(batch));
+}
+
+bool HeadlessSession::awaitBatch(std::deque<Input>& queue) {
+  std::unique_lock lock(mutex_);
+  busy_ = false;
+  cv_.notify_all();
+  cv_.wait(lock, [this] { return !incoming_.empty() || closing_; });
+  if (closing_) return false;
+  for (Input& in : incoming_) queue.push_back(std::move(in));
+  incoming_.clear();
+  return true;
+}
+
 void HeadlessSession::rethrowProgramError() {
   std::exception_ptr e;
   {
@@ -62,88 +141,18 @@ void HeadlessSession::rethrowProgramError() {
   if (e) std::rethrow_exception(e);
 }
 
-HeadlessSession::~HeadlessSession() {
-  {
-    std::unique_lock lock(mutex_);
-    if (!finished_) {
-      Input quit;
-      quit.kind = Input::Quit;
-      pending_ = std::move(quit);
-      busy_ = true;
-      cv_.notify_all();
-    }
+HeadlessOutcome runHeadless(int widthPixels, int heightPixels, const Program& program, const Refill& refill,
+                            FrameHandler onFrame) {
+  HeadlessLoop loop(widthPixels, heightPixels, refill, std::move(onFrame));
+  HeadlessOutcome outcome;
+  try {
+    program(loop.app);
+  } catch (const ProgramEnd&) {
+    outcome.ended = true;
+  } catch (const InputClosed&) {
   }
-  if (thread_.joinable()) thread_.join();
-}
-
-void HeadlessSession::send(Input input) {
-  {
-    std::unique_lock lock(mutex_);
-    if (finished_) return;
-    pending_ = std::move(input);
-    busy_ = true;
-    cv_.notify_all();
-    cv_.wait(lock, [this] { return !busy_; });
-  }
-  rethrowProgramError();
-}
-
-Input HeadlessSession::awaitInput() {
-  std::unique_lock lock(mutex_);
-  busy_ = false;
-  cv_.notify_all();
-  cv_.wait(lock, [this] { return pending_.has_value(); });
-  Input in = std::move(*pending_);
-  pending_.reset();
-  if (in.kind == Input::Quit) throw InputClosed{};
-  return in;
-}
-
-void HeadlessSession::process(const Input& in) {
-  switch (in.kind) {
-    case Input::Wait:
-      app_.scheduler().advanceTo(app_.now() + in.ms);
-      break;
-    case Input::Key:
-      if (Form* f = app_.activeForm()) f->deliverKey(in.keyCode, 0);
-      break;
-    case Input::Click:
-      for (Form* f : app_.forms())
-        if (f == app_.activeForm()) {
-          f->clickNamed(in.target);
-          break;
-        }
-      break;
-    case Input::Call:
-      in.call();
-      break;
-    case Input::Quit:
-      break;
-  }
-}
-
-void HeadlessSession::wait(std::int64_t ms) {
-  Input in;
-  in.ms = ms;
-  send(std::move(in));
-}
-void HeadlessSession::key(Integer keyCode) {
-  Input in;
-  in.kind = Input::Key;
-  in.keyCode = keyCode;
-  send(std::move(in));
-}
-void HeadlessSession::click(const std::string& target) {
-  Input in;
-  in.kind = Input::Click;
-  in.target = target;
-  send(std::move(in));
-}
-void HeadlessSession::onProgram(std::function<void()> fn) {
-  Input in;
-  in.kind = Input::Call;
-  in.call = std::move(fn);
-  send(std::move(in));
+  outcome.finalMs = loop.app.now();
+  return outcome;
 }
 
 }  // namespace rt

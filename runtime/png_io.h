@@ -3,7 +3,7 @@
 // with alpha laid over black. Screenshots, golden images, the replay tool.
 #include <string>
 
-#include "runtime/compose.h"
+#include "runtime/frame_buffer.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/compose.h"
+#include "runtime/frame_buffer.h"
 #include "runtime/values.h"
 
 namespace rt {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/controls.h"
+#include "runtime/font.h"
 
 typedef struct FT_FaceRec_* FT_Face;
 

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "combat/status_bars.h"
 #include "support/battle_fixture.h"
 
 namespace battletest {
@@ -31,7 +32,7 @@ TEST_P(StatusBars, EachBarIsItsValuesShareOfTheBorder) {
     b.Armour = p.armour;
     b.Structure = p.structure;
     b.Energy = p.energy;
-    b.UpdateStatusBars();
+    korvanth::UpdateStatusBars(b);
   });
   EXPECT_EQ(b.shpShieldBar.Width, p.shieldWidth);
   EXPECT_EQ(b.shpArmorBar.Width, p.armourWidth);

@@ -20,7 +20,6 @@
 namespace {
 
 using composetest::BareForm;
-using composetest::place;
 using composetest::twips;
 using rt::RGB;
 
@@ -166,9 +165,9 @@ TEST(Compose, FirstInTheDrawOrderIsInFrontAndTimersNeverDraw) {
   BareForm form(app);
   rt::Shape front{form, "front"}, back{form, "back"};
   rt::Timer tmr{form, "tmr"};
-  place(front, 10, 10, 20, 20);
-  place(back, 20, 20, 20, 20);
-  place(tmr, 0, 0, 64, 48);
+  front.Move(twips(10), twips(10), twips(20), twips(20));
+  back.Move(twips(20), twips(20), twips(20), twips(20));
+  tmr.Move(twips(0), twips(0), twips(64), twips(48));
   for (rt::Shape* s : {&front, &back}) {
     s->FillStyle = 0;
     s->BorderStyle = 0;
@@ -249,15 +248,15 @@ TEST(ComposePicture, TransparentPixelsLeaveWhatIsUnder) {
   rt::Image img = solidImage(4, 4, 0xFF0000FFu);
   img.pixels[5] = 0;  // (1, 1) transparent
   rt::Shape under{form, "under"};
-  place(under, 0, 0, 64, 48);
+  under.Move(twips(0), twips(0), twips(64), twips(48));
   under.BorderStyle = 0;
   under.FillStyle = 0;
   under.FillColor = RGB(0, 255, 0);
   rt::Picture pic{form, "pic"}, edge{form, "edge"};
   pic.load(&img);
-  place(pic, 10, 10, 4, 4);
+  pic.Move(twips(10), twips(10), twips(4), twips(4));
   edge.load(&img);
-  place(edge, -1, -1, 4, 4);  // only its lower right 3 x 3 shows
+  edge.Move(twips(-1), twips(-1), twips(4), twips(4));  // only its lower right 3 x 3 shows
   form.setDrawOrder({&pic, &edge, &under});
   rt::FrameBuffer frame = compose(form);
   EXPECT_EQ(at(frame, 10, 10), kBlue);
@@ -276,7 +275,7 @@ rt::FrameBuffer shapeFrame(rt::Integer kind, rt::Integer fillStyle, int x = 8, i
   rt::App app(64, 48);
   BareForm form(app);
   rt::Shape s{form, "s"};
-  place(s, x, y, w, h);
+  s.Move(twips(x), twips(y), twips(w), twips(h));
   s.ShapeKind = kind;
   s.FillStyle = fillStyle;
   s.FillColor = RGB(255, 255, 255);
@@ -361,10 +360,10 @@ TEST(ComposeFrame, ChildrenSitInsideTheFrameAndAreCutAtItsEdge) {
   BareForm form(app);
   rt::Frame fra{form, "fra"};
   rt::Shape corner{form, "corner"}, beyond{form, "beyond"};
-  place(fra, 10, 10, 30, 20);
+  fra.Move(twips(10), twips(10), twips(30), twips(20));
   fra.BackColor = RGB(0, 0, 255);
-  place(corner, 0, 0, 2, 2);
-  place(beyond, 20, 8, 40, 40);
+  corner.Move(twips(0), twips(0), twips(2), twips(2));
+  beyond.Move(twips(20), twips(8), twips(40), twips(40));
   for (rt::Shape* s : {&corner, &beyond}) {
     s->FillStyle = 0;
     s->BorderStyle = 0;
@@ -387,8 +386,8 @@ TEST(ComposeFrame, AHiddenFrameHidesAllItHolds) {
   fra.Caption = "Cargo";
   rt::Shape s{form, "s"};
   rt::Label l{form, "l"};
-  place(fra, 4, 4, 50, 40);
-  place(s, 0, 0, 50, 40);
+  fra.Move(twips(4), twips(4), twips(50), twips(40));
+  s.Move(twips(0), twips(0), twips(50), twips(40));
   s.FillStyle = 0;
   s.FillColor = RGB(255, 0, 0);
   l.AutoSize = true;
@@ -411,7 +410,7 @@ TEST(ComposeLabel, OpaqueFillsItsBoxTransparentShowsWhatIsUnder) {
   rt::App app(64, 48);
   BareForm form(app, RGB(0, 255, 0));
   rt::Label l{form, "l"};
-  place(l, 10, 10, 30, 20);
+  l.Move(twips(10), twips(10), twips(30), twips(20));
   l.BackColor = RGB(0, 0, 255);
   l.setCaption("");
   form.setDrawOrder({&l});
@@ -431,7 +430,7 @@ TEST(ComposeLabel, AutoSizeBoxHoldsItsTextAndAlignmentPlacesIt) {
   fitted.ForeColor = RGB(255, 255, 255);
   fitted.setFont({"Impact", 40, false});
   fitted.setCaption("Korvanth");
-  place(fitted, 10, 10, fitted.Width / 15, fitted.Height / 15);
+  fitted.Move(twips(10), twips(10), twips(fitted.Width / 15), twips(fitted.Height / 15));
   form.setDrawOrder({&fitted});
   rt::FrameBuffer f = compose(form);
   Ink ink = inkOf(f, 0);
@@ -449,7 +448,7 @@ TEST(ComposeLabel, AutoSizeBoxHoldsItsTextAndAlignmentPlacesIt) {
   l.ForeColor = RGB(255, 255, 255);
   l.setFont({"Arial", 12, false});
   l.setCaption("Mid");
-  place(l, 20, 40, 200, 30);
+  l.Move(twips(20), twips(40), twips(200), twips(30));
   form.setDrawOrder({&l});
   Ink aligned[3];
   for (int a : {rt::Label::LeftJustify, rt::Label::RightJustify, rt::Label::Center}) {
@@ -470,7 +469,7 @@ TEST(ComposeLabel, TextIsCutToTheLabelsBox) {
   rt::App app(64, 48);
   BareForm form(app);
   rt::Label l{form, "l"};
-  place(l, 10, 10, 20, 12);
+  l.Move(twips(10), twips(10), twips(20), twips(12));
   l.Transparent = true;
   l.ForeColor = RGB(255, 255, 255);
   l.setFont({"Arial", 14, true});
@@ -524,7 +523,7 @@ TEST(ComposeLabel, ComposingOnTwoThreadsAtOnceDrawsTheSame) {
   rt::App app(160, 120);
   BareForm form(app);
   rt::Label text{form, "text"};
-  place(text, 0, 0, 160, 120);
+  text.Move(twips(0), twips(0), twips(160), twips(120));
   text.Transparent = true;
   text.ForeColor = RGB(255, 255, 255);
   std::string caption;
@@ -550,7 +549,7 @@ TEST(ComposeButton, GraphicalShowsItsBackColourAndCentresItsCaption) {
   rt::App app(100, 60);
   BareForm form(app);
   rt::CommandButton cmd{form, "cmd"};
-  place(cmd, 10, 10, 80, 40);
+  cmd.Move(twips(10), twips(10), twips(80), twips(40));
   cmd.BackColor = RGB(255, 0, 0);
   cmd.ForeColor = RGB(255, 255, 255);
   cmd.Caption = "OK";

@@ -46,7 +46,7 @@ class StandInIntro : public rt::Form {
 class StandInBattle : public rt::Form, public rt::DumpsVariables {
  public:
   StandInBattle(rt::App& app, Log& log) : Form(app, "frmBattle"), log_(log) {
-    cmdExit.Click = [this] { this->app().End(); };
+    cmdExit.onClick = [this] { this->app().End(); };
     tmrTick.onTimer = [this] { ++Ticks; };
     KeyPreview = true;
     created();
@@ -66,7 +66,7 @@ class StandInBattle : public rt::Form, public rt::DumpsVariables {
 
   rt::Integer Ticks = 0, Started = 0;
   rt::CommandButton cmdExit{*this, "cmdExit"};
-  rt::Timer tmrTick{*this, "tmrTick", -1, 100};
+  rt::Timer tmrTick{*this, "tmrTick", rt::DesignInterval{100}};
 
  private:
   Log& log_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -513,10 +514,28 @@ TEST(Headless, EndStopsTheProgramAtOnce) {
   EXPECT_EQ(log.back(), "frmEnd Click");
 }
 
+TEST(Headless, AFormShownBeforeItsConstructorFinishedIsReportedByName) {
+  // A form whose constructor forgot created() would never start its timers.
+  EXPECT_THROW(
+      {
+        try {
+          rt::HeadlessSession s(800, 600, [](rt::App& app) {
+            rt::Form unfinished(app, "frmUnfinished");
+            unfinished.Show();
+          });
+        } catch (const std::logic_error& e) {
+          EXPECT_NE(std::string(e.what()).find("frmUnfinished"), std::string::npos) << e.what();
+          throw;
+        }
+      },
+      std::logic_error);
+}
+
 TEST(Headless, SurfaceDumpHashesTheDotsAsFourLittleEndianWords) {
   std::string dump, dumpEmpty;
+  Log log;
   rt::HeadlessSession s(800, 600, [&](rt::App& app) {
-    rt::Form form(app, "frmDots");
+    rttest::EventForm form(app, "frmDots", log);
     form.Show();
     app.runUntil([] { return false; });
   });

@@ -177,8 +177,8 @@ TEST(ScriptParser, AnyBytesGiveAScriptOrAnErrorOnAnExistingLine) {
     std::int64_t lines = 1;
     for (char c : text) lines += c == '\n';
     if (r.ok) {
-      EXPECT_GE(r.script.width, kMinDisplayWidth);
-      EXPECT_LE(r.script.width, kMaxDisplayWidth);
+      EXPECT_GE(r.script.width, rt::kMinLogicalWidth);
+      EXPECT_LE(r.script.width, rt::kMaxLogicalWidth);
       EXPECT_LE(r.script.totalMs, kMaxScriptMs);
     } else {
       EXPECT_GE(r.error.line, 1);

@@ -46,8 +46,8 @@ std::string written(const Script& script) {
 }
 
 void checkScript(const Script& script) {
-  expect(script.width >= kMinDisplayWidth && script.width <= kMaxDisplayWidth, "display width out of bounds");
-  expect(script.height >= kMinDisplayHeight && script.height <= kMaxDisplayHeight, "display height out of bounds");
+  expect(script.width >= rt::kMinLogicalWidth && script.width <= rt::kMaxLogicalWidth, "display width out of bounds");
+  expect(script.height >= rt::kMinLogicalHeight && script.height <= rt::kMaxLogicalHeight, "display height out of bounds");
   std::int64_t total = 0;
   for (const Command& command : script.commands) {
     if (const auto* w = std::get_if<Wait>(&command)) {

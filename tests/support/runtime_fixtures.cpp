@@ -2,13 +2,6 @@
 
 namespace rttest {
 
-void place(rt::Control& control, double x, double y, double w, double h) {
-  control.Left = px(x);
-  control.Top = px(y);
-  control.Width = px(w);
-  control.Height = px(h);
-}
-
 rt::Timer& TickLog::timer(const std::string& name, std::function<void()> also) {
   rt::Timer& t = timers_.emplace_back(form, name);
   t.onTimer = [this, name, also = std::move(also)] {
@@ -21,15 +14,15 @@ rt::Timer& TickLog::timer(const std::string& name, std::function<void()> also) {
 ClickForm::ClickForm(rt::App& app) : rt::Form(app, "frmClicks") {
   Width = px(400);
   Height = px(400);
-  place(cmdFront, 100, 100, 40, 20);
-  place(lblPlain, 90, 90, 100, 100);
-  place(fraBox, 50, 50, 200, 200);
-  place(cmdInside, 10, 10, 40, 20);
-  place(shpInside, 100, 150, 50, 30);
-  place(shpBack, 0, 0, 300, 300);
-  cmdFront.Click = [this] { clicks.push_back("cmdFront"); };
-  cmdInside.Click = [this] { clicks.push_back("cmdInside"); };
-  shpBack.Click = [this] { clicks.push_back("shpBack"); };
+  cmdFront.Move(px(100), px(100), px(40), px(20));
+  lblPlain.Move(px(90), px(90), px(100), px(100));
+  fraBox.Move(px(50), px(50), px(200), px(200));
+  cmdInside.Move(px(10), px(10), px(40), px(20));
+  shpInside.Move(px(100), px(150), px(50), px(30));
+  shpBack.Move(px(0), px(0), px(300), px(300));
+  cmdFront.onClick = [this] { clicks.push_back("cmdFront"); };
+  cmdInside.onClick = [this] { clicks.push_back("cmdInside"); };
+  shpBack.onClick = [this] { clicks.push_back("shpBack"); };
   fraBox.setDrawOrder({&cmdInside, &shpInside});
   setDrawOrder({&cmdFront, &lblPlain, &fraBox, &shpBack});
   created();

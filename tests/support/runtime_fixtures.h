@@ -14,8 +14,6 @@ namespace rttest {
 
 constexpr rt::Single px(double pixels) { return static_cast<rt::Single>(pixels * rt::kTwipsPerPixel); }
 
-// Puts a control at (x, y) with size w x h, in pixels.
-void place(rt::Control& control, double x, double y, double w, double h);
 
 // A form whose timers log "name@time" each time they tick. Handlers can be
 // extended per test with `also`.
@@ -66,7 +64,9 @@ class ClickForm : public rt::Form {
 // runs `onClick` (unload it, end the program, ...).
 class EventForm : public rt::Form {
  public:
-  EventForm(rt::App& app, std::string name, std::vector<std::string>& log) : rt::Form(app, std::move(name)), log_(log) {}
+  EventForm(rt::App& app, std::string name, std::vector<std::string>& log) : rt::Form(app, std::move(name)), log_(log) {
+    created();
+  }
   void Load() override;
   void Activate() override { log_.push_back(name() + " Activate"); }
   void Click() override;

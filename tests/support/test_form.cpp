@@ -6,13 +6,6 @@ namespace composetest {
 
 using rt::RGB;
 
-void place(rt::Control& control, double x, double y, double w, double h) {
-  control.Left = twips(x);
-  control.Top = twips(y);
-  control.Width = twips(w);
-  control.Height = twips(h);
-}
-
 rt::Image makeShipImage() {
   rt::Image img;
   img.identity = "imgShip";
@@ -64,7 +57,7 @@ ShapesForm::ShapesForm(rt::App& app) : rt::Form(app, "frmShapes") {
   for (int row = 0; row < 3; ++row) {
     for (int style = 0; style < 8; ++style) {
       rt::Shape& s = shpStyle[row * 8 + style];
-      place(s, style * 40 + 3, row * 56 + 4, 34, 48);
+      s.Move(twips(style * 40 + 3), twips(row * 56 + 4), twips(34), twips(48));
       s.ShapeKind = kinds[row];
       s.FillStyle = static_cast<rt::Integer>(style);
       s.FillColor = fills[style];
@@ -89,9 +82,9 @@ ShapesForm::ShapesForm(rt::App& app) : rt::Form(app, "frmShapes") {
   for (int i = 0; i < 8; ++i) {
     rt::Shape& s = shpBorder[i];
     if (i < 6)
-      place(s, i * 40 + 3, 176, 34, 56);
+      s.Move(twips(i * 40 + 3), twips(176), twips(34), twips(56));
     else
-      place(s, 243, 186, 74, 40);
+      s.Move(twips(243), twips(186), twips(74), twips(40));
     s.ShapeKind = looks[i].kind;
     s.BorderStyle = looks[i].borderStyle;
     s.BorderWidth = looks[i].borderWidth;
@@ -113,7 +106,7 @@ LabelsForm::LabelsForm(rt::App& app) : rt::Form(app, "frmLabels") {
   Height = app.ScreenHeight();
   BackColor = RGB(0, 0, 64);
 
-  place(shpBand, 0, 150, 320, 54);
+  shpBand.Move(twips(0), twips(150), twips(320), twips(54));
   shpBand.FillStyle = 0;
   shpBand.FillColor = RGB(128, 0, 0);
   shpBand.BorderStyle = 0;
@@ -129,7 +122,7 @@ LabelsForm::LabelsForm(rt::App& app) : rt::Form(app, "frmLabels") {
                               {&lblRight, "Right aligned", rt::Label::RightJustify, RGB(192, 255, 255)}};
   for (int i = 0; i < 3; ++i) {
     rt::Label& l = *aligned[i].label;
-    place(l, 4, 4 + i * 26, 150, 22);
+    l.Move(twips(4), twips(4 + i * 26), twips(150), twips(22));
     l.Alignment = aligned[i].alignment;
     l.BackColor = aligned[i].back;
     l.setFont(font("Arial", 12));
@@ -138,23 +131,23 @@ LabelsForm::LabelsForm(rt::App& app) : rt::Form(app, "frmLabels") {
 
   lblWrap.AutoSize = true;
   lblWrap.WordWrap = true;
-  place(lblWrap, 164, 4, 150, 0);
+  lblWrap.Move(twips(164), twips(4), twips(150), twips(0));
   lblWrap.ForeColor = RGB(0, 0, 128);
   lblWrap.setFont(font("MS Sans Serif", 10, true));
   lblWrap.setCaption("The quick brown fox jumps over the lazy dog's back");
 
-  place(lblFixed, 164, 84, 150, 44);
+  lblFixed.Move(twips(164), twips(84), twips(150), twips(44));
   lblFixed.BackColor = RGB(192, 192, 192);
   lblFixed.setFont(font("Arial", 10));
   lblFixed.setCaption("A fixed box wraps its words to its width");
 
-  place(lblCut, 4, 84, 70, 18);
+  lblCut.Move(twips(4), twips(84), twips(70), twips(18));
   lblCut.BackColor = RGB(255, 224, 192);
   lblCut.setFont(font("Arial", 12));
   lblCut.setCaption("Cut-off-at-its-edge");
 
   lblLines.AutoSize = true;
-  place(lblLines, 4, 108, 0, 0);
+  lblLines.Move(twips(4), twips(108), twips(0), twips(0));
   lblLines.Transparent = true;
   lblLines.Alignment = rt::Label::Center;
   lblLines.ForeColor = RGB(255, 255, 255);
@@ -162,21 +155,21 @@ LabelsForm::LabelsForm(rt::App& app) : rt::Form(app, "frmLabels") {
   lblLines.setCaption("Two lines\r\nof centred text");
 
   lblScore.AutoSize = true;
-  place(lblScore, 4, 154, 0, 0);
+  lblScore.Move(twips(4), twips(154), twips(0), twips(0));
   lblScore.Transparent = true;
   lblScore.ForeColor = RGB(255, 255, 0);
   lblScore.setFont(font("Impact", 20));
   lblScore.setCaption("SCORE 012345");
 
   lblOpaque.AutoSize = true;
-  place(lblOpaque, 222, 176, 0, 0);
+  lblOpaque.Move(twips(222), twips(176), twips(0), twips(0));
   lblOpaque.BackColor = RGB(0, 0, 0);
   lblOpaque.ForeColor = RGB(255, 255, 255);
   lblOpaque.setFont(font("MS Sans Serif", 12, true));
   lblOpaque.setCaption("Opaque");
 
   lblSmall.AutoSize = true;
-  place(lblSmall, 4, 212, 0, 0);
+  lblSmall.Move(twips(4), twips(212), twips(0), twips(0));
   lblSmall.Transparent = true;
   lblSmall.ForeColor = RGB(255, 255, 255);
   lblSmall.setCaption("The default font, 8.25 points");
@@ -191,53 +184,53 @@ ContainersForm::ContainersForm(rt::App& app) : rt::Form(app, "frmContainers") {
   Height = app.ScreenHeight();
   BackColor = RGB(0, 0, 32);
 
-  place(fraHangar, 8, 8, 180, 120);
+  fraHangar.Move(twips(8), twips(8), twips(180), twips(120));
   fraHangar.Caption = "Hangar";
   fraHangar.font = font("MS Sans Serif", 8.25f, true);
   lblBay.AutoSize = true;
-  place(lblBay, 8, 24, 0, 0);
+  lblBay.Move(twips(8), twips(24), twips(0), twips(0));
   lblBay.Transparent = true;
   lblBay.setFont(font("Arial", 10));
   lblBay.setCaption("Bay 3");
-  place(shpPad, 8, 50, 60, 40);
+  shpPad.Move(twips(8), twips(50), twips(60), twips(40));
   shpPad.FillStyle = 6;
   shpPad.FillColor = RGB(0, 0, 255);
-  place(shpBeyond, 140, 60, 80, 50);  // reaches 40 pixels past the frame's right edge
+  shpBeyond.Move(twips(140), twips(60), twips(80), twips(50));  // reaches 40 pixels past the frame's right edge
   shpBeyond.ShapeKind = rt::Shape::Oval;
   shpBeyond.FillStyle = 0;
   shpBeyond.FillColor = RGB(255, 128, 0);
-  place(imgDocked, 90, 30, 0, 0);
+  imgDocked.Move(twips(90), twips(30), twips(0), twips(0));
   imgDocked.load(&ship);
   fraHangar.setDrawOrder({&imgDocked, &lblBay, &shpBeyond, &shpPad});
 
-  place(fraHidden, 200, 8, 100, 80);
+  fraHidden.Move(twips(200), twips(8), twips(100), twips(80));
   fraHidden.Visible = false;
   fraHidden.Caption = "Hidden";
-  place(shpHidden, 0, 0, 100, 80);
+  shpHidden.Move(twips(0), twips(0), twips(100), twips(80));
   shpHidden.FillStyle = 0;
   shpHidden.FillColor = RGB(255, 0, 0);
   lblHidden.AutoSize = true;
   lblHidden.setCaption("must not show");
   fraHidden.setDrawOrder({&lblHidden, &shpHidden});
 
-  place(cmdFire, 200, 100, 100, 32);
+  cmdFire.Move(twips(200), twips(100), twips(100), twips(32));
   cmdFire.Graphical = true;
   cmdFire.BackColor = RGB(255, 0, 0);
   cmdFire.ForeColor = RGB(255, 255, 255);
   cmdFire.Caption = "FIRE";
   cmdFire.font = font("MS Sans Serif", 12, true);
-  place(cmdQuit, 200, 140, 100, 32);
+  cmdQuit.Move(twips(200), twips(140), twips(100), twips(32));
   cmdQuit.BackColor = RGB(255, 0, 0);  // not graphical: stays grey
   cmdQuit.Caption = "Quit";
 
-  place(shpUnder, 30, 146, 60, 26);
+  shpUnder.Move(twips(30), twips(146), twips(60), twips(26));
   shpUnder.FillStyle = 0;
   shpUnder.FillColor = RGB(0, 160, 0);
-  place(imgShip, 40, 152, 0, 0);
+  imgShip.Move(twips(40), twips(152), twips(0), twips(0));
   imgShip.load(&ship);
-  place(imgEdge, -10, 200, 0, 0);
+  imgEdge.Move(twips(-10), twips(200), twips(0), twips(0));
   imgEdge.load(&ship);
-  place(imgChecker, 312, 232, 0, 0);
+  imgChecker.Move(twips(312), twips(232), twips(0), twips(0));
   imgChecker.load(&checker);
 
   // Dots one, two and three pixels wide, in rows, and one off the top.

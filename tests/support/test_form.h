@@ -13,8 +13,6 @@ constexpr int kScreenWidth = 320, kScreenHeight = 240;
 
 constexpr rt::Single twips(double pixels) { return static_cast<rt::Single>(pixels * rt::kTwipsPerPixel); }
 
-// Puts a control at (x, y) with size w x h, in pixels.
-void place(rt::Control& control, double x, double y, double w, double h);
 
 // A 20 x 14 ship: a hull of four colours on a transparent ground, with a
 // transparent hole in the middle of the hull.

@@ -58,7 +58,7 @@ class SmokeForm : public rt::Form {
     cmdHello.Width = px(160);
     cmdHello.Height = px(48);
     cmdHello.Caption = "Hello";
-    cmdHello.Click = [this] { seen_.clicks.push_back("cmdHello"); };
+    cmdHello.onClick = [this] { seen_.clicks.push_back("cmdHello"); };
 
     tmrCount.onTimer = [this] { ++seen_.ticks; };
     setDrawOrder({&cmdHello, &lblCaption, &shpBlock});
@@ -68,7 +68,7 @@ class SmokeForm : public rt::Form {
   void KeyDown(rt::Integer keyCode, rt::Integer) override { seen_.keys.push_back(keyCode); }
   void Click() override { seen_.clicks.push_back("frmSmoke"); }
 
-  rt::Timer tmrCount{*this, "tmrCount", -1, 100};
+  rt::Timer tmrCount{*this, "tmrCount", rt::DesignInterval{100}};
   rt::Shape shpBlock{*this, "shpBlock"};
   rt::Label lblCaption{*this, "lblCaption"};
   rt::CommandButton cmdHello{*this, "cmdHello"};

@@ -1,8 +1,8 @@
 #include "tools/replay/runner.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
-#include <vector>
 
 #include "runtime/dump.h"
 #include "runtime/form.h"
@@ -11,121 +11,87 @@
 namespace replay {
 namespace {
 
-// Drives one session through the commands, keeping the frame clock.
-//
-// Every input costs two thread handoffs between the driver and the program,
-// which is most of the cost of a script that holds a key down. So a repeat,
-// and a wait with frames, run as one call on the program's thread that does
-// for each key and each stretch of waiting just what the session does for
-// those inputs. The session checks between inputs whether a modal wait is
-// over, which happens only when a form is loaded, unloaded, shown or hidden;
-// so such a call stops after any step that changes those, and the rest goes
-// input by input.
-class Driver {
+// Turns the script's commands into the headless session's inputs, a batch at
+// a time: a repeat into its keys with waits between them, a wait into waits
+// split at the frames that fall on the way (with a frame input at each), a
+// dump into a call that prints the state. The times here are the script's
+// own (the sum of its waits so far), which the program's clock follows.
+class Inputs {
  public:
-  Driver(rt::HeadlessSession& session, std::ostream& out, const RunOptions& options)
-      : s_(session), out_(out), options_(options) {}
+  Inputs(const Script& script, std::ostream& out, const RunOptions& options)
+      : commands_(script.commands), out_(out), options_(options) {}
 
-  // Runs the commands; false when the program ended on the way.
-  bool run(const std::vector<Command>& commands) {
-    frame();  // the frame at t = 0
-    for (const Command& c : commands) {
-      if (s_.finished()) return false;
-      std::visit([this](const auto& command) { execute(command); }, c);
+  // Appends the next batch; false when the script has no more.
+  bool refill(std::deque<rt::Input>& queue) {
+    if (!started_) {
+      started_ = true;
+      frameAt(0, queue);  // the frame at t = 0
     }
-    return !s_.finished();
+    while (queue.size() < kBatch) {
+      if (repeatSent_ < repeatCount()) {
+        sendRepeatKey(queue);
+        continue;
+      }
+      if (next_ == commands_.size()) return !queue.empty();
+      const Command& c = commands_[next_++];
+      repeatSent_ = 0;
+      std::visit([&](const auto& command) { add(command, queue); }, c);
+    }
+    return true;
   }
 
  private:
-  using FormsState = std::vector<std::pair<const rt::Form*, bool>>;
+  static constexpr std::size_t kBatch = 1024;
 
-  void execute(const Wait& w) { waitUntil(now_ + w.ms); }
-  void execute(const Key& k) { s_.key(static_cast<rt::Integer>(k.keyCode)); }
-  void execute(const Click& c) { s_.click(std::string(c.target)); }
-  void execute(const Dump&) {
+  void add(const Wait& w, std::deque<rt::Input>& q) { waitUntil(t_ + w.ms, q); }
+  void add(const Key& k, std::deque<rt::Input>& q) { q.push_back(rt::Input::key(static_cast<rt::Integer>(k.keyCode))); }
+  void add(const Click& c, std::deque<rt::Input>& q) { q.push_back(rt::Input::click(std::string(c.target))); }
+  void add(const Dump&, std::deque<rt::Input>& q) {
     if (!options_.printDumps) return;
-    std::string line;
-    s_.onProgram([&] { line = stateLine(s_.app()); });
-    if (!s_.finished()) out_ << line << '\n';
+    q.push_back(rt::Input::callOf([this] { out_ << stateLine(*app_) << '\n'; }));
   }
-
   // Key k of the repeat is due at start + k * MS.
-  void execute(const Repeat& r) {
-    const std::int64_t start = now_;
-    const auto vk = static_cast<rt::Integer>(r.keyCode);
-    std::int64_t sent = 0;
-    s_.onProgram([&] {
-      rt::App& app = s_.app();
-      const FormsState before = formsState(app);
-      while (sent < r.count) {
-        if (!advanceHere(app, start + sent * r.ms, before)) return;
-        if (rt::Form* f = app.activeForm()) f->deliverKey(vk, 0);  // as the session delivers a key
-        ++sent;
-        if (formsState(app) != before) return;
-      }
-    });
-    for (; sent < r.count && !s_.finished(); ++sent) {
-      waitUntil(start + sent * r.ms);
-      if (!s_.finished()) s_.key(vk);
-    }
+  void add(const Repeat& r, std::deque<rt::Input>&) {
+    repeat_ = &r;
+    repeatStart_ = t_;
+  }
+  std::int64_t repeatCount() const { return repeat_ ? repeat_->count : 0; }
+  void sendRepeatKey(std::deque<rt::Input>& q) {
+    waitUntil(repeatStart_ + repeatSent_ * repeat_->ms, q);
+    q.push_back(rt::Input::key(static_cast<rt::Integer>(repeat_->keyCode)));
+    if (++repeatSent_ == repeat_->count) repeat_ = nullptr;
   }
 
-  void waitUntil(std::int64_t target) {
-    if (options_.onFrame && now_ < target && !s_.finished())
-      s_.onProgram([&] { advanceHere(s_.app(), target, formsState(s_.app())); });
-    // Input by input, for what a change of forms left over.
+  void waitUntil(std::int64_t target, std::deque<rt::Input>& q) {
     if (options_.onFrame) {
-      while (nextFrameAt() <= target && !s_.finished()) {
-        advanceTo(nextFrameAt());
-        frame();
-      }
+      while (nextFrameAt() <= target) frameAt(nextFrameAt(), q);
     }
-    advanceTo(target);
+    if (target > t_) q.push_back(rt::Input::waitFor(target - t_));
+    t_ = std::max(t_, target);
   }
-
-  // On the program's thread: moves the clock to `target`, with the frames on
-  // the way; false, stopping short, when the forms changed at a frame.
-  bool advanceHere(rt::App& app, std::int64_t target, const FormsState& before) {
-    if (options_.onFrame) {
-      while (nextFrameAt() <= target) {
-        moveClock(app, nextFrameAt());
-        if (formsState(app) != before) return false;
-        options_.onFrame(app);
-        ++frames_;
-      }
-    }
-    moveClock(app, target);
-    return true;
-  }
-  // What the session does for a wait.
-  void moveClock(rt::App& app, std::int64_t t) {
-    if (t > now_) app.scheduler().advanceTo(app.now() + (t - now_));
-    now_ = std::max(now_, t);
-  }
-
-  static FormsState formsState(const rt::App& app) {
-    FormsState state{{app.activeForm(), true}};
-    for (const rt::Form* f : app.forms()) state.emplace_back(f, f->loaded());
-    return state;
-  }
-
-  // Input by input, through the session.
-  void advanceTo(std::int64_t t) {
-    if (t > now_ && !s_.finished()) s_.wait(t - now_);
-    now_ = std::max(now_, t);
-  }
-  std::int64_t nextFrameAt() const { return frames_ * 1000 / options_.framesPerSecond; }
-  void frame() {
-    if (!options_.onFrame || s_.finished()) return;
-    s_.onProgram([this] { options_.onFrame(s_.app()); });
+  // Moves to the next frame's time `at` and shows the frame there.
+  void frameAt(std::int64_t at, std::deque<rt::Input>& q) {
+    if (!options_.onFrame) return;
+    if (at > t_) q.push_back(rt::Input::waitFor(at - t_));
+    t_ = std::max(t_, at);
+    q.push_back(rt::Input::frame());
     ++frames_;
   }
+  std::int64_t nextFrameAt() const { return frames_ * 1000 / options_.framesPerSecond; }
 
-  rt::HeadlessSession& s_;
+ public:
+  const rt::App* app_ = nullptr;  // set once the program runs, for dumps
+
+ private:
+  const std::vector<Command>& commands_;
   std::ostream& out_;
   const RunOptions& options_;
-  std::int64_t now_ = 0;
+  std::size_t next_ = 0;
+  const Repeat* repeat_ = nullptr;
+  std::int64_t repeatStart_ = 0, repeatSent_ = 0;
+  std::int64_t t_ = 0;  // the script's time at the end of what was queued
   std::int64_t frames_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace
@@ -154,13 +120,19 @@ std::string stateLine(const rt::App& app) {
   return j.str();
 }
 
-RunResult runScript(const Script& script, const rt::HeadlessSession::Program& program, std::ostream& out,
+RunResult runScript(const Script& script, const rt::Program& program, std::ostream& out,
                     const RunOptions& options) {
-  rt::HeadlessSession session(script.width, script.height, program);
-  Driver driver(session, out, options);
+  Inputs inputs(script, out, options);
+  rt::HeadlessOutcome outcome = rt::runHeadless(
+      script.width, script.height,
+      [&](rt::App& app) {
+        inputs.app_ = &app;
+        program(app);
+      },
+      [&](std::deque<rt::Input>& queue) { return inputs.refill(queue); }, options.onFrame);
   RunResult result;
-  result.ended = !driver.run(script.commands);
-  result.finalMs = session.app().now();
+  result.ended = outcome.ended;
+  result.finalMs = outcome.finalMs;
   if (result.ended) out << "{\"t\":" << result.finalMs << ",\"ended\":true}\n";
   return result;
 }

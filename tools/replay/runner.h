@@ -29,7 +29,9 @@ struct RunResult {
 };
 
 // `program` is what the game's main does (korvanth::runGame for the game).
-RunResult runScript(const Script& script, const rt::HeadlessSession::Program& program, std::ostream& out,
+// The program runs on the calling thread, fed with the script's inputs a
+// batch at a time.
+RunResult runScript(const Script& script, const rt::Program& program, std::ostream& out,
                     const RunOptions& options = {});
 
 // The dump line for the program's present state: call on the program's thread.

@@ -137,8 +137,8 @@ ParseResult parseScript(std::string_view text) {
       if (commandSeen) return fail("display must come before any other command");
       if (!arity(t, 2, "display W H", error)) return fail(error);
       std::int64_t w = 0, h = 0;
-      if (!readNumber(t[1], "display width", kMinDisplayWidth, kMaxDisplayWidth, w, error) ||
-          !readNumber(t[2], "display height", kMinDisplayHeight, kMaxDisplayHeight, h, error))
+      if (!readNumber(t[1], "display width", rt::kMinLogicalWidth, rt::kMaxLogicalWidth, w, error) ||
+          !readNumber(t[2], "display height", rt::kMinLogicalHeight, rt::kMaxLogicalHeight, h, error))
         return fail(error);
       script.width = static_cast<int>(w);
       script.height = static_cast<int>(h);

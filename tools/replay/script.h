@@ -16,17 +16,14 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/display.h"
+
 namespace replay {
 
-// Bounds of the arguments. The display caps keep every star position inside
-// 16 bits. The floor is the fastest star's fall (120 twips, 8 pixels): on a
-// display shorter than that, a wrapped star would still lie past the bottom
-// edge and fall further every tick until its 16-bit row overflowed. No real
-// screen is that small; 8 x 8 still makes a good edge case. The time caps
-// keep the 64-bit clock, and the arithmetic the run time does on it, far
-// from overflow.
-inline constexpr int kMinDisplayWidth = 8, kMaxDisplayWidth = 2184;
-inline constexpr int kMinDisplayHeight = 8, kMaxDisplayHeight = 2176;
+// Bounds of the arguments. A display lies between the run time's floor and
+// caps (rt::kMinLogicalWidth ... rt::kMaxLogicalHeight), as in a window. The
+// time caps keep the 64-bit clock, and the arithmetic the run time does on
+// it, far from overflow.
 inline constexpr int kDefaultDisplayWidth = 800, kDefaultDisplayHeight = 600;
 inline constexpr std::int64_t kMaxWaitMs = 1'000'000'000;             // per wait, ~11.6 days
 inline constexpr std::int64_t kMaxRepeatCount = 1'000'000;            // keys per repeat
