@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -375,11 +376,14 @@ void SdlBackend::toggleFullScreen() {
 }
 
 int runInWindow(const char* title, const std::function<void(App&)>& program) {
+  // Messages start with the program's name: its title, as a command is spelt.
+  std::string name = title;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   std::unique_ptr<SdlBackend> backend;
   try {
     backend = std::make_unique<SdlBackend>(title);
   } catch (const DisplayUnavailable& e) {
-    std::fprintf(stderr, "korvanth: no display available (%s)\n", e.what());
+    std::fprintf(stderr, "%s: no display available (%s)\n", name.c_str(), e.what());
     return 1;
   }
   App app(backend->layout().width, backend->layout().height);
@@ -389,7 +393,7 @@ int runInWindow(const char* title, const std::function<void(App&)>& program) {
   } catch (const ProgramEnd&) {
     // End, or a close request: a normal way out.
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "korvanth: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
     return 1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include <string>
+#include <vector>
 
 #include "support/battle_fixture.h"
 
@@ -259,6 +260,40 @@ TEST_F(Hits, TwoShotsInsideOneEnemyInOneFlightTickTakeOnePoint) {
   EXPECT_EQ(b.shpFoeShield[3].BorderWidth, 2);
 }
 
+TEST_F(Hits, TwoGunHitsOnOneEnemyFromTicksWithinOneHitIntervalTakeOnePoint) {
+  // The player's pair reaches enemy 3 at a flight tick; 5 ms later, before
+  // the enemy's hit tick, an ally's shot reaches it too. The second hit
+  // restarts the hit timer, so the enemy loses one point, not two.
+  game.run([&] {
+    b.shpShot1[0].Left = 2000;
+    b.shpShot1[0].Top = 1300;
+    b.shpShot2[0].Left = 2200;
+    b.shpShot2[0].Top = 1300;
+    b.shpShot1[0].Visible = b.shpShot2[0].Visible = true;
+    b.tmrFire.setInterval(10);  // ShotHeading 0: the pair stays where it is
+  });
+  const std::vector<std::int64_t>& hitTicks = game.watch(b.tmrFoeHit[3]);
+  game.wait(5);
+  game.run([&] {
+    b.imgAlly[0].Visible = true;
+    b.AllyShotState[0] = 1;
+    b.shpAllyShot[0].Left = 2000;
+    b.shpAllyShot[0].Top = 1500;  // one step below the enemy
+    b.shpAllyShot[0].Visible = true;
+    b.tmrAllyShot[0].setInterval(10);
+  });
+  const std::int64_t playersHit = game.now() + 5, allysHit = game.now() + 10;
+  game.wait(5);
+  EXPECT_FALSE(b.shpShot1[0].Visible) << "the player's hit at " << playersHit;
+  EXPECT_EQ(b.FoeHit[3], -1);
+  game.wait(5);
+  EXPECT_FALSE(b.shpAllyShot[0].Visible) << "the ally's hit at " << allysHit;
+  game.wait(100);
+  EXPECT_EQ(hitTicks, std::vector<std::int64_t>{allysHit + 10});
+  EXPECT_EQ(b.FoeShield[3], 2);
+  EXPECT_EQ(b.shpFoeShield[3].BorderWidth, 2);
+}
+
 TEST_F(Hits, AnEnemyWhoseImpactEndsBetweenTheGunHitAndItsHitTickTakesNoDamage) {
   game.run([&] {
     b.shpFoeShield[3].BorderStyle = 0;  // shield down: the hit would go to the armour
@@ -331,7 +366,9 @@ TEST_F(Hits, APlayersHitLetsARunningImpactRunOnAnAllysHitRestartsIt) {
   EXPECT_EQ(b.AllyShotState[0], 0);
   EXPECT_EQ(b.FoeHit[3], -1);
   EXPECT_EQ(b.tmrFoeHit[3].Interval(), 10);
-  EXPECT_LE(b.FoeBlastFrame[3], 1) << "the ally's hit sent the impact back to its first frame";
+  // At that tick the impact showed its sixth frame first (its timer was
+  // scheduled before the ally's gun), then the ally's hit sent it back.
+  EXPECT_EQ(b.FoeBlastFrame[3], 0) << "the ally's hit sent the impact back to its first frame";
   game.wait(150);
   EXPECT_TRUE(b.imgFoeHit[3].Visible) << "a full run again from frame 0";
   game.wait(20);

@@ -79,6 +79,26 @@ INSTANTIATE_TEST_SUITE_P(Battle, EnemyShotAtTheEdge,
                                            Leaving{330, -200, true},       // at the top edge
                                            Leaving{330, -201, false}));
 
+TEST_F(BattleTest, AnEnemyShotOnTheBottomEdgeStaysOneTickAndLeavesAtTheNext) {
+  game.holdFormations();
+  game.run([&] {
+    b.shpFoeShot[0].Left = 330;
+    b.shpFoeShot[0].Top = 8800;
+    b.shpFoeShot[0].Visible = true;
+    b.FoeShotState[0] = 1;
+    b.tmrFoeShot[0].setInterval(10);
+  });
+  game.wait(10);
+  EXPECT_EQ(b.shpFoeShot[0].Top, 9000) << "its top on the screen's height";
+  EXPECT_TRUE(b.shpFoeShot[0].Visible);
+  EXPECT_EQ(b.FoeShotState[0], 1);
+  game.wait(10);
+  EXPECT_EQ(b.shpFoeShot[0].Top, 9200);
+  EXPECT_FALSE(b.shpFoeShot[0].Visible);
+  EXPECT_EQ(b.FoeShotState[0], 0);
+  EXPECT_EQ(b.tmrFoeShot[0].Interval(), 0);
+}
+
 TEST_F(BattleTest, AShotThatHitsTheShipFliesOnHiddenAndTheEnemyWaitsForItToLeave) {
   game.key(kRight, 4);  // the ship at 4640: under enemy 7's shots only
   // Enemy 7's shot appears at 10 at Top 1492.5 and is inside the ship after

@@ -109,7 +109,7 @@ TEST_F(IntroScreen, OpensFullScreenWithRedTitleAtDesignSizeAndStoryBelowTheBotto
   EXPECT_EQ(f.TitleSize, 8);
 }
 
-TEST_F(IntroScreen, DumpListsTheIntroVariables) {
+TEST_F(IntroScreen, DumpListsTheIntroVariablesControlsAndTimers) {
   std::string json = dump();
   const std::string vars = R"({"vars":{"TitleSize":8,"TitleGrowth":1,"StarX":[)";
   ASSERT_EQ(json.compare(0, vars.size(), vars), 0) << json;
@@ -120,6 +120,14 @@ TEST_F(IntroScreen, DumpListsTheIntroVariables) {
     EXPECT_EQ(std::count(json.begin() + static_cast<long>(open), json.begin() + static_cast<long>(close), ','), 999)
         << name;
   }
+  // The form, then the title, then the story; the story's height is its
+  // nine wrapped paragraphs on an 800-pixel line.
+  const std::string controls =
+      R"("controls":{"frmIntro":{"Width":12000,"Height":9000,"ScaleWidth":12000,"ScaleHeight":9000},)"
+      R"("lblTitle":{"Left":0,"Top":60,"Width":915,"Height":240,"ForeColor":255,"FontSize":9.75},)"
+      R"("lblScroll":{"Left":0,"Top":9000,"Width":12000,"Height":7980,"ForeColor":255,"FontSize":15.75}},)"
+      R"("timers":{"tmrTitle":100,"tmrText":10,"tmrColours":100},)";
+  EXPECT_NE(json.find(controls), std::string::npos) << json.substr(json.find("\"controls\""));
 }
 
 // ---- Colours: the star tick, then the title tick, from one Rnd sequence. ----
@@ -321,29 +329,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoryRestart,
                          [](const ::testing::TestParamInfo<StoryCase>& info) { return std::string(info.param.name); });
 
 TEST(IntroStory, IsNineParagraphsWithAnEmptyLineBetweenThem) {
+  const char* const kParagraphs[] = {
+      "2392: The Galaxy is in Chaos",
+      "After the Mysterious Fall of the Earth Government, Humanity has divided into three factions fighting for "
+      "control.",
+      "The Federal Alliance remains loyal to the ideals of the Earth Federation . . .",
+      "The Confederate Commonwealth represents the unified forces of the rebel factions, the Independent Colonial "
+      "Confederacy and the Trade Consortium Commonwealth . . .",
+      "The Imperial Dominion is ruled with an Iron Fist by Emperor VanZakustra. The Empire seeks to dominate the "
+      "entire Galaxy . . .",
+      "And of course there is still the fear of another Alien Invasion, like the one that brought Earth to ruins . . .",
+      "You are a Mercenary Captain with a StarShip. An ex-fleet veteran of the war, you have been offered several "
+      "missions.",
+      "Do you wish to accept?",
+      "<<END TRANSMISSION>>",
+  };
   const std::string& story = korvanth::introStory();
-  const std::string breakPair = "\r\n\r\n";
   std::vector<std::string> paragraphs;
+  const std::string breakPair = "\r\n\r\n";
   for (std::size_t start = 0;;) {
     std::size_t at = story.find(breakPair, start);
     paragraphs.push_back(story.substr(start, at == std::string::npos ? std::string::npos : at - start));
     if (at == std::string::npos) break;
     start = at + breakPair.size();
   }
-  ASSERT_EQ(paragraphs.size(), 9u);
-  for (const std::string& p : paragraphs) {
-    EXPECT_FALSE(p.empty());
-    EXPECT_EQ(p.find_first_of("\r\n"), std::string::npos) << p;
-    EXPECT_NE(p.front(), ' ');
-    EXPECT_NE(p.back(), ' ');
-  }
-  EXPECT_EQ(paragraphs.front(), "2392: The Galaxy is in Chaos");
-  EXPECT_EQ(paragraphs[4],
-            "The Imperial Dominion is ruled with an Iron Fist by Emperor VanZakustra. The Empire seeks to dominate "
-            "the entire Galaxy . . .");
-  EXPECT_EQ(paragraphs[7], "Do you wish to accept?");
-  EXPECT_EQ(paragraphs.back(), "<<END TRANSMISSION>>");
-  EXPECT_TRUE(story.ends_with("<<END TRANSMISSION>>"));
+  ASSERT_EQ(paragraphs.size(), std::size(kParagraphs));
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) EXPECT_EQ(paragraphs[i], kParagraphs[i]) << "paragraph " << i + 1;
 }
 
 // ---- Clicks close the intro; keys do nothing. ----
