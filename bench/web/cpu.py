@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""The game's web page in headless Chromium against the floor: the CPU time
+of the browser's renderer and GPU processes (from /proc) over SECONDS of the
+intro and SECONDS of battle, beside bench/web/floor.html (a bare page putting
+a frame of the same size into an equally scaled canvas on every animation
+frame) for as long; and how many animation frames carried a new frame of the
+game while it changes.
+
+    bench/web/cpu.py SITE_DIR [--seconds 30]
+
+Headless Chromium has no display to keep time: it runs animation frames from
+its own 60 Hz timer, 16.7 ms apart, the rate the page sees on a 60 Hz screen.
+The run prints the rate it saw, so a machine too busy to keep it shows.
+"""
+import argparse
+import json
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
+from cdp import Chromium  # noqa: E402
+from serve import serve  # noqa: E402
+
+WIDTH, HEIGHT = 1920, 1080
+SETTLE = 3  # seconds after the start, before measuring: loading and compiling are not the steady state
+FRAME = 1000 / 60
+
+# Counts animation frames, those in which korvanthFrames went up (a new frame
+# of the game was presented since the last one), and frames the page missed.
+FRAME_COUNTER = """
+(() => {
+  const c = { ticks: 0, carried: 0, missed: 0, last: undefined, lastTime: undefined };
+  window.__benchFrames = c;
+  function tick(t) {
+    const k = window.korvanthFrames;
+    if (c.last !== undefined && k > c.last) c.carried++;
+    if (c.lastTime !== undefined && t - c.lastTime > 1.5 * %f) c.missed += Math.round((t - c.lastTime) / %f) - 1;
+    c.last = k;
+    c.lastTime = t;
+    c.ticks++;
+    requestAnimationFrame(tick);
+  }
+  requestAnimationFrame(tick);
+})();
+""" % (FRAME, FRAME)
+
+
+def sample(browser, page):
+    frames = json.loads(page.evaluate("JSON.stringify({...window.__benchFrames, presented: window.korvanthFrames})"))
+    return {"time": time.monotonic(), "cpu": browser.cpu_seconds_by_type(),
+            "tasks": page.metrics()["TaskDuration"], **frames}
+
+
+def difference(before, after):
+    return {
+        "seconds": after["time"] - before["time"],
+        "renderer": after["cpu"]["renderer"] - before["cpu"]["renderer"],
+        "gpu": after["cpu"]["gpu-process"] - before["cpu"]["gpu-process"],
+        "tasks": after["tasks"] - before["tasks"],
+        **{k: after[k] - before[k] for k in ("ticks", "carried", "missed", "presented")},
+    }
+
+
+def open_page(browser, url):
+    page = browser.open_page()
+    page.set_viewport(WIDTH, HEIGHT, 1)
+    page.add_script(FRAME_COUNTER)
+    page.navigate(url)
+    if not page.wait_for("window.korvanthStatus === 'running'", 60):
+        raise SystemExit(f"cpu.py: {url} is not running 60 s after its load")
+    page.pump(SETTLE)
+    return page
+
+
+def measure(browser, page, act):
+    before = sample(browser, page)
+    act()
+    return difference(before, sample(browser, page))
+
+
+def report(name, m, floor=None):
+    cpu = m["renderer"] + m["gpu"]
+    s = m["seconds"]
+    line = (f"{name}, {s:.0f} s: renderer {m['renderer']:.2f} s + GPU process {m['gpu']:.2f} s = {cpu:.2f} s CPU "
+            f"({100 * cpu / s:.1f}% of a core)")
+    if floor:
+        line += f", {cpu / s / floor:.2f}x the floor"
+    line += f"; main-thread tasks {m['tasks']:.2f} s"
+    print(line)
+    print(f"  {m['ticks'] / s:.1f} animation frames a second ({m['missed']} of the 60 Hz frames missed), "
+          f"{m['carried'] / s:.1f} with a new frame: {new_per_60(m):.1f} of every 60; "
+          f"{m['presented'] / s:.1f} frames presented a second")
+    return cpu / s
+
+
+def new_per_60(m):
+    """Of every 60 frames of the 60 Hz clock (those the page missed count
+    too), how many showed a new frame."""
+    return 60 * m["carried"] / max(1, m["ticks"] + m["missed"])
+
+
+def run_floor(url, seconds, name):
+    with Chromium() as browser:
+        page = open_page(browser, url)
+        m = measure(browser, page, lambda: page.pump(seconds))
+    report(name, m)
+    return m
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site_dir")
+    parser.add_argument("--seconds", type=float, default=30, help="of the intro, and of the battle (default 30)")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site_dir, "index.html")):
+        print(f"cpu.py: no index.html in {args.site_dir}", file=sys.stderr)
+        return 2
+    seconds = args.seconds
+
+    site, site_url = serve(os.path.abspath(args.site_dir))
+    bench, bench_url = serve(HERE)
+    try:
+        # The floor for half the game's time before it and half after, so a
+        # machine whose load drifts weighs on both alike.
+        with Chromium() as browser:
+            print(f"{browser.send('Browser.getVersion')['product']}, headless, {WIDTH} x {HEIGHT}, device scale 1",
+                  flush=True)
+        before = run_floor(bench_url + "floor.html", seconds, "floor before the game")
+        with Chromium() as browser:
+            page = open_page(browser, site_url)
+            intro = measure(browser, page, lambda: page.pump(seconds))
+            page.click(WIDTH // 2, HEIGHT // 2)
+            page.pump(1)
+
+            def fight():
+                # Continuous fire, and hyperspace on and off every five seconds:
+                # the picture changes on every frame.
+                page.start_holding("Space")
+                end = time.monotonic() + seconds
+                while time.monotonic() < end:
+                    page.press("Enter")
+                    page.pump(min(5, max(0.0, end - time.monotonic())))
+                page.stop_holding("Space")
+
+            battle = measure(browser, page, fight)
+        after = run_floor(bench_url + "floor.html", seconds, "floor after the game")
+    finally:
+        site.shutdown()
+        bench.shutdown()
+
+    floor_rate = report("floor (bench/web/floor.html)", {k: before[k] + after[k] for k in before})
+    report("game, intro", intro, floor_rate)
+    report("game, battle", battle, floor_rate)
+    game = intro["renderer"] + intro["gpu"] + battle["renderer"] + battle["gpu"]
+    game_rate = game / (intro["seconds"] + battle["seconds"])
+    print(f"game: {game:.2f} s CPU in {intro['seconds'] + battle['seconds']:.0f} s, "
+          f"{game_rate / floor_rate:.2f}x the floor (goal at most 1.25)")
+    print(f"frames in the battle: {new_per_60(battle):.1f} of every 60 frames carried a new one (goal at least 59)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
