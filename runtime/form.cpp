@@ -122,17 +122,26 @@ const std::string& Form::clickTargetAt(Single x, Single y) const {
   return c != nullptr ? c->name() : name_;
 }
 
-void Form::clickNamed(const std::string& name) {
-  if (app_->activeForm() != this) return;
+bool Form::reaches(const std::string& name) const {
+  if (app_->activeForm() != this) return false;
+  if (name == name_) return true;
+  for (const Control* c : controls_)
+    if (c->name() == name) return c->shownOnScreen() && c->onClick;
+  return false;
+}
+
+bool Form::clickNamed(const std::string& name) {
+  if (!reaches(name)) return false;
   if (name == name_) {
     Click();
-    return;
+    return true;
   }
   for (Control* c : controls_) {
     if (c->name() != name) continue;
-    if (c->shownOnScreen() && c->onClick) c->onClick();
-    return;
+    c->onClick();
+    break;
   }
+  return true;
 }
 
 }  // namespace rt

@@ -74,9 +74,12 @@ class Form {
   // The name of what a click at that point reaches (the control's, else the
   // form's own), without clicking.
   const std::string& clickTargetAt(Single x, Single y) const;
-  // A click on a named control (or the form's own name); nothing when the
-  // target cannot be reached.
-  void clickNamed(const std::string& name);
+  // A click on a named control (or the form's own name); nothing, and
+  // false, when the target cannot be reached.
+  bool clickNamed(const std::string& name);
+  // Whether a click on that name would reach something: the form shown and
+  // the control on screen with a click handler.
+  bool reaches(const std::string& name) const;
 
  protected:
   // Call at the end of the derived constructor: schedules the timers with a

@@ -14,6 +14,16 @@ Integer virtualKeyFor(const SDL_Keysym& key) {
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return static_cast<Integer>('1' + (code - SDL_SCANCODE_1));
   if (code == SDL_SCANCODE_0) return '0';
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Integer>(112 + (sym - SDLK_F1));
+  // With NumLock off the keypad's 8, 2, 4 and 6 are its arrow keys.
+  if (!(key.mod & KMOD_NUM)) {
+    switch (sym) {
+      case SDLK_KP_4: return 37;
+      case SDLK_KP_8: return 38;
+      case SDLK_KP_6: return 39;
+      case SDLK_KP_2: return 40;
+      default: break;
+    }
+  }
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_RETURN2:

@@ -1,7 +1,8 @@
 #pragma once
 // SDL's keys as the platform's virtual key codes the game expects: Enter 13
-// (both Enter keys), Escape 27, Space 32, Left 37, Up 38, Right 39, Down 40,
-// digits 48-57, letters 65-90, F1-F12 112-123. Every other key is ignored.
+// (both Enter keys), Escape 27, Space 32, Left 37, Up 38, Right 39, Down 40
+// (also the keypad's arrows, NumLock off), digits 48-57, letters 65-90,
+// F1-F12 112-123. Every other key is ignored.
 #include <SDL_keyboard.h>
 
 #include "runtime/values.h"

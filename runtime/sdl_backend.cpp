@@ -6,12 +6,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <deque>
-#include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "runtime/form.h"
 #include "runtime/keymap.h"
+#include "runtime/notice.h"
 
 namespace rt {
 namespace {
@@ -21,19 +21,18 @@ constexpr std::int64_t kFramePeriodNs = 1'000'000'000 / 60;  // at most 60 frame
 // Longest sleep with nothing due: bounds how long a close request from a
 // signal could sit unnoticed should it not wake the wait itself.
 constexpr std::int64_t kMaxSleepMs = 100;
-// Room left around a window for the desktop's title bar and panels.
-constexpr int kWindowMargin = 64;
-
-std::string sdlError() {
-  const char* e = SDL_GetError();
-  return e && *e ? e : "unknown SDL error";
-}
+// While a recording is shown: how long the note on how to stop it stays,
+// and how close together two presses of Escape must come to stop it.
+constexpr std::int64_t kNoticeNs = 5'000'000'000;
+constexpr std::int64_t kEscapeTwiceNs = 1'000'000'000;
+constexpr const char* kShowingNotice = "A recorded game. Press Escape twice, or close the window, to stop.";
 
 bool isInput(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+    case SDL_CONTROLLERBUTTONDOWN:
     case SDL_QUIT:
       return true;
     case SDL_WINDOWEVENT:
@@ -41,21 +40,6 @@ bool isInput(const SDL_Event& e) {
     default:
       return false;
   }
-}
-
-// The video drivers that put a window on a screen, in SDL's own order of
-// preference. Left to itself SDL falls back to its offscreen driver and would
-// run the game with nothing on screen. Wayland is tried only where a Wayland
-// display is announced: probing for one elsewhere prints its own complaints.
-std::string realVideoDrivers() {
-  std::string drivers = "x11";
-  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  const char* runtimeDir = SDL_getenv("XDG_RUNTIME_DIR");
-  std::error_code ignored;
-  if ((wayland && *wayland) ||
-      (runtimeDir && *runtimeDir && std::filesystem::exists(std::filesystem::path(runtimeDir) / "wayland-0", ignored)))
-    drivers += ",wayland";
-  return drivers + ",KMSDRM";
 }
 
 // The monotonic reading at which an event with SDL's millisecond timestamp arrived.
@@ -66,10 +50,33 @@ std::int64_t readingOf(Uint32 timestamp) {
   return now - std::max<Sint32>(ago, 0) * kNsPerMs;
 }
 
+// A gamepad's button as the control it stands for; Back and the rest have none.
+bool padControlFor(Uint8 button, PadControl& control) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: control = PadControl::DpadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: control = PadControl::DpadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: control = PadControl::DpadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: control = PadControl::DpadRight; return true;
+    case SDL_CONTROLLER_BUTTON_A: control = PadControl::South; return true;
+    case SDL_CONTROLLER_BUTTON_X: control = PadControl::West; return true;
+    case SDL_CONTROLLER_BUTTON_Y: control = PadControl::North; return true;
+    case SDL_CONTROLLER_BUTTON_START: control = PadControl::Start; return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 struct SdlBackend::Pending {
   std::deque<SDL_Event> events;
+};
+
+// The game controllers plugged in, by SDL's instance id.
+struct SdlBackend::Pads {
+  std::unordered_map<SDL_JoystickID, SDL_GameController*> open;
+  ~Pads() {
+    for (auto& [id, pad] : open) SDL_GameControllerClose(pad);
+  }
 };
 
 std::int64_t SdlBackend::monotonicNs() {
@@ -80,87 +87,70 @@ std::int64_t SdlBackend::monotonicNs() {
                                    count % frequency * 1'000'000'000ULL / frequency);
 }
 
-SdlBackend::SdlBackend(const char* title) : pending_(std::make_unique<Pending>()) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM arrive as SDL_QUIT
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // the game runs on behind other windows
-  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");  // the user's choice stands, whatever it is
-  // An empty SDL_VIDEODRIVER would otherwise win over a plain hint and let
-  // SDL fall back to drawing nowhere; it counts as unset.
-  if (!chosen || !*chosen)
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, realVideoDrivers().c_str(), SDL_HINT_OVERRIDE);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const char* display = SDL_getenv("DISPLAY");
-    throw DisplayUnavailable(std::string(display && *display ? "" : "DISPLAY is not set; ") + sdlError());
-  }
+SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
+    : options_(options), pending_(std::make_unique<Pending>()), pads_(std::make_unique<Pads>()) {
+  platform::prepare();
+  std::string error;
+  screen_ = platform::open(title, error);
+  if (!screen_.window) throw DisplayUnavailable(error);
 
-  auto fail = [this](const std::string& why) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-    throw DisplayUnavailable(why);
-  };
-
-  int w = 1280, h = 720;
-  SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-    w = desktop.w;
-    h = desktop.h;
-  }
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-  if (!window_) fail(sdlError());
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);  // any renderer, software included
-  if (!renderer_) fail(sdlError());
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-
-  // The physical pixels of the screen: the drawable, not the window's points.
-  int pw = 0, ph = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) fail(sdlError());
-  layout_ = layoutForScreen(pw, ph);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layout_.width,
-                               layout_.height);
-  if (!texture_) fail(sdlError());
+  if (SDL_GetRendererInfo(screen_.renderer, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  const int w = screen_.layout.width, h = screen_.layout.height;
+  texture_ = SDL_CreateTexture(screen_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!texture_) {
+    error = SDL_GetError();
+    platform::close(screen_);
+    throw DisplayUnavailable(error);
+  }
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  SDL_StopTextInput();  // keys only, no text entry or input method
+  SDL_StopTextInput();                          // keys only, no text entry or input method
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // only clicks matter: moving the mouse wakes nothing
-  frame_.resize(layout_.width, layout_.height);
+  // Gamepads, plugged in now (SDL announces them as added) or later. A game
+  // without them still runs.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  frame_.resize(w, h);
   // Show a black frame now: the renderer's first upload and present are by
   // far its slowest (shaders are built), and the ticks of the first moments
   // of the game should not wait for that.
-  SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), layout_.width * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), w * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetRenderDrawColor(screen_.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(screen_.renderer);
+  SDL_RenderCopy(screen_.renderer, texture_, nullptr, nullptr);
+  SDL_RenderPresent(screen_.renderer);
   clock_ = RealClock(monotonicNs());
+  if (options_.feed) noticeUntilNs_ = monotonicNs() + kNoticeNs;
 }
 
 SdlBackend::~SdlBackend() {
+  pads_.reset();
   SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_Quit();
+  platform::close(screen_);
 }
 
 void SdlBackend::runUntil(App& app, const std::function<bool()>& done) {
   while (!done()) {
-    std::int64_t frameMs = clock_.frame(monotonicNs());
+    const std::int64_t frameMs = clock_.frame(monotonicNs());
     // Input in arrival order, each after the ticks due before it arrived.
     SDL_PumpEvents();
+    if (platform::closeRequested()) closeRequested(app);
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) pending_->events.push_back(e);
     while (!pending_->events.empty()) {
       if (!handleNextEvent(app, done)) return;
       if (done()) return;
     }
+    if (!deliverPadKeys(app, done) || !deliverFed(app, done)) return;
     runTicksTo(app, frameMs);
     if (done()) return;
+    FedInput next;
+    if (options_.feed && !options_.feed->peek(next) && frameMs >= options_.feed->endsAt()) {
+      runTicksTo(app, options_.feed->endsAt());
+      closeRequested(app);  // the recording is over
+    }
     showFrame(app);
+    applyFullScreenRequest();
     waitForWork(app);
   }
 }
@@ -191,6 +181,13 @@ bool SdlBackend::handleNextEvent(App& app, const std::function<bool()>& done) {
         deliverClick(app, e.button.x, e.button.y);
       }
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      handleControllerEvent(app, e);
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -199,6 +196,8 @@ bool SdlBackend::handleNextEvent(App& app, const std::function<bool()>& done) {
           // Held keys are let go: no key repeats while we are in the background.
           heldKeys_.clear();
           mousePressed_ = false;
+          padKeys_.releaseAll();
+          padDue_.clear();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -212,8 +211,8 @@ bool SdlBackend::handleNextEvent(App& app, const std::function<bool()>& done) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       // The renderer lost its textures; make ours again.
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   layout_.width, layout_.height);
+      texture_ = SDL_CreateTexture(screen_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   screen_.layout.width, screen_.layout.height);
       if (texture_) {
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -225,6 +224,74 @@ bool SdlBackend::handleNextEvent(App& app, const std::function<bool()>& done) {
       break;
     default:
       break;
+  }
+  return true;
+}
+
+void SdlBackend::handleControllerEvent(App& app, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        pads_->open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = pads_->open.find(e.cdevice.which); it != pads_->open.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_->open.erase(it);
+      }
+      padKeys_.releasePad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN: {
+      PadControl control;
+      if (padControlFor(e.cbutton.button, control))
+        padKeys_.press(e.cbutton.which, control, readingOf(e.cbutton.timestamp));
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && !options_.feed)
+        clickNamed(app, options_.backButtonClicks);
+      break;
+    }
+    case SDL_CONTROLLERBUTTONUP: {
+      PadControl control;
+      if (padControlFor(e.cbutton.button, control)) padKeys_.release(e.cbutton.which, control);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        padKeys_.stickAxis(e.caxis.which, e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY, e.caxis.value,
+                           readingOf(e.caxis.timestamp));
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlBackend::deliverPadKeys(App& app, const std::function<bool()>& done) {
+  for (const auto& due : padKeys_.takeDue(monotonicNs())) padDue_.push_back(due);
+  while (!padDue_.empty()) {
+    const auto [arrivalNs, vk] = padDue_.front();
+    runTicksTo(app, clock_.at(arrivalNs));
+    if (done()) return false;
+    padDue_.pop_front();
+    giveKey(app, vk, 0, arrivalNs);
+    if (done()) return false;
+  }
+  return true;
+}
+
+bool SdlBackend::deliverFed(App& app, const std::function<bool()>& done) {
+  if (!options_.feed) return true;
+  FedInput in;
+  while (options_.feed->peek(in) && in.at <= clock_.now()) {
+    runTicksTo(app, in.at);
+    if (done()) return false;
+    options_.feed->pop();
+    dirty_ = true;
+    if (Form* form = app.activeForm()) {
+      if (in.kind == FedInput::Key)
+        form->deliverKey(in.keyCode, 0);
+      else
+        form->clickNamed(in.target);
+    }
+    if (done()) return false;
   }
   return true;
 }
@@ -247,31 +314,56 @@ void SdlBackend::deliverKey(App& app, const SDL_KeyboardEvent& key) {
   } else {
     heldKeys_.insert(k.scancode);
   }
-  if (Form* form = app.activeForm()) {
-    dirty_ = true;
-    lastKeyArrivalNs_ = readingOf(key.timestamp);
-    form->deliverKey(vk, shiftStateFor(k.mod));
+  giveKey(app, vk, shiftStateFor(k.mod), readingOf(key.timestamp));
+}
+
+void SdlBackend::giveKey(App& app, Integer vk, Integer shift, std::int64_t arrivalNs) {
+  if (options_.feed) {
+    if (vk == 27) escapeWhileShowing(app, arrivalNs);
+    return;  // the recording's keys, not the player's
   }
+  Form* form = app.activeForm();
+  if (!form) return;
+  dirty_ = true;
+  lastKeyArrivalNs_ = arrivalNs;
+  if (options_.recorder) options_.recorder->key(app.now(), vk);
+  form->deliverKey(vk, shift);
+}
+
+void SdlBackend::escapeWhileShowing(App& app, std::int64_t arrivalNs) {
+  if (lastEscapeNs_ >= 0 && arrivalNs - lastEscapeNs_ <= kEscapeTwiceNs) closeRequested(app);
+  lastEscapeNs_ = arrivalNs;
 }
 
 void SdlBackend::deliverClick(App& app, int windowX, int windowY) {
   Form* form = app.activeForm();
-  if (!form) return;
+  if (!form || options_.feed) return;
   // Window points to output pixels (more of them on a high-DPI screen), then
   // to the logical pixel under the pointer.
+  const int lw = screen_.layout.width, lh = screen_.layout.height;
   int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetWindowSize(screen_.window, &ww, &wh);
+  SDL_GetRendererOutputSize(screen_.renderer, &ow, &oh);
   if (ww <= 0 || wh <= 0) return;
   double px = (windowX + 0.5) * ow / ww;
   double py = (windowY + 0.5) * oh / wh;
-  Placement p = placeFrame(ow, oh, layout_.width, layout_.height);
+  Placement p = placeFrame(ow, oh, lw, lh);
   if (p.dest.w <= 0 || p.dest.h <= 0) return;
-  auto lx = static_cast<int>(std::floor((px - p.dest.x) * layout_.width / p.dest.w));
-  auto ly = static_cast<int>(std::floor((py - p.dest.y) * layout_.height / p.dest.h));
-  if (lx < 0 || ly < 0 || lx >= layout_.width || ly >= layout_.height) return;  // on the black border
+  auto lx = static_cast<int>(std::floor((px - p.dest.x) * lw / p.dest.w));
+  auto ly = static_cast<int>(std::floor((py - p.dest.y) * lh / p.dest.h));
+  if (lx < 0 || ly < 0 || lx >= lw || ly >= lh) return;  // on the black border
   dirty_ = true;
-  form->clickAt(static_cast<Single>(lx * kTwipsPerPixel), static_cast<Single>(ly * kTwipsPerPixel));
+  const auto x = static_cast<Single>(lx * kTwipsPerPixel), y = static_cast<Single>(ly * kTwipsPerPixel);
+  if (options_.recorder) options_.recorder->click(app.now(), form->clickTargetAt(x, y));
+  form->clickAt(x, y);
+}
+
+void SdlBackend::clickNamed(App& app, const std::string& name) {
+  Form* form = app.activeForm();
+  if (!form || name.empty() || !form->reaches(name)) return;
+  dirty_ = true;
+  if (options_.recorder) options_.recorder->click(app.now(), name);
+  form->clickNamed(name);
 }
 
 void SdlBackend::runTicksTo(App& app, std::int64_t time) {
@@ -280,19 +372,30 @@ void SdlBackend::runTicksTo(App& app, std::int64_t time) {
   if (app.scheduler().ticksRun() != before) dirty_ = true;
 }
 
+bool SdlBackend::noticeShown() const { return noticeUntilNs_ > 0; }
+
 void SdlBackend::showFrame(App& app) {
   std::int64_t now = monotonicNs();
-  if (!dirty_ || now < nextFrameNs_) return;
+  if (noticeShown() && now >= noticeUntilNs_) {
+    noticeUntilNs_ = 0;
+    dirty_ = true;  // once more, without the notice
+  }
+  if (!dirty_) return;
+  if (!platform::pacesFrames()) {
+    if (now < nextFrameNs_) return;
+    // Frames keep to a 60 Hz grid, so a slightly late one does not push the
+    // next ones back; after a pause the grid starts again from now.
+    nextFrameNs_ += kFramePeriodNs;
+    if (nextFrameNs_ <= now) nextFrameNs_ = now + kFramePeriodNs;
+  }
+  // Nothing to see while minimised, or while another program has made the
+  // window larger than the renderer can take: the game runs on, and the
+  // window is drawn again when it can be.
+  if (SDL_GetWindowFlags(screen_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+  if (!platform::drawableFits(screen_)) return;
   dirty_ = false;
-  // Nothing to see while minimised: the game runs on, and the window is
-  // drawn again when it is shown (restored, exposed).
-  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
-  // Frames keep to a 60 Hz grid, so a slightly late one does not push the
-  // next ones back; after a pause the grid starts again from now.
-  nextFrameNs_ += kFramePeriodNs;
-  if (nextFrameNs_ <= now) nextFrameNs_ = now + kFramePeriodNs;
 
-  const int w = layout_.width, h = layout_.height;
+  const int w = screen_.layout.width, h = screen_.layout.height;
   const FrameBuffer* shown = &frame_;
   if (Form* form = app.activeForm()) {
     composeForm(*form, frame_);
@@ -308,95 +411,84 @@ void SdlBackend::showFrame(App& app) {
                   staging_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
     shown = &staging_;
   }
+  if (noticeShown()) {
+    if (shown != &staging_) staging_ = frame_;
+    drawNotice(staging_, kShowingNotice);
+    shown = &staging_;
+  }
   if (afterCompose) afterCompose(app.now());
 
+  SDL_Renderer* renderer = screen_.renderer;
   SDL_UpdateTexture(texture_, nullptr, shown->pixels.data(), w * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
   Placement p = placeFrame(ow, oh, w, h);
   SDL_Rect dest{p.dest.x, p.dest.y, p.dest.w, p.dest.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderCopy(renderer, texture_, nullptr, &dest);
+  SDL_RenderPresent(renderer);
   ++framesShown_;
 }
 
+void SdlBackend::applyFullScreenRequest() {
+  if (!toggleWanted_) return;
+  toggleWanted_ = false;
+  if (platform::setFullScreen(screen_, !fullScreen_)) fullScreen_ = !fullScreen_;
+  dirty_ = true;
+}
+
 void SdlBackend::waitForWork(App& app) {
-  if (!pending_->events.empty()) return;
+  if (!pending_->events.empty() || !padDue_.empty() || toggleWanted_) return;
   std::int64_t now = monotonicNs();
   // Wake for the next due tick (at its exact time on the clock, so ticks
-  // never drift), for the next frame when one is wanted, or for input.
+  // never drift), for the next frame when one is wanted, for a held pad
+  // button's next repeat, for the recording's next input, or for input.
   std::int64_t wake = now + kMaxSleepMs * kNsPerMs;
   std::int64_t due = app.scheduler().nextDue();
   if (due >= 0) wake = std::min(wake, clock_.readingFor(due));
   if (dirty_) wake = std::min(wake, nextFrameNs_);
+  if (padKeys_.nextRepeatNs() >= 0) wake = std::min(wake, padKeys_.nextRepeatNs());
+  if (noticeShown()) wake = std::min(wake, noticeUntilNs_);
+  FedInput next;
+  if (options_.feed)
+    wake = std::min(wake, clock_.readingFor(options_.feed->peek(next) ? next.at : options_.feed->endsAt()));
   if (wake <= now) return;
-  auto timeoutMs = static_cast<int>((wake - now + kNsPerMs - 1) / kNsPerMs);
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, timeoutMs)) pending_->events.push_back(e);
+  platform::wait(static_cast<int>((wake - now + kNsPerMs - 1) / kNsPerMs));
 }
 
-void SdlBackend::closeRequested(App& app) { app.End(); }
-
-void SdlBackend::toggleFullScreen() {
-  if (fullScreen_) {
-    // Sizes in the full-screen window tell how many pixels make a point.
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    double pixelsPerPoint = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
-    if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
-    fullScreen_ = false;
-    // The same logical display in a window: the largest whole-number
-    // enlargement that leaves room for the desktop around it.
-    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_Rect usable{0, 0, ww, wh};
-    SDL_GetDisplayUsableBounds(display, &usable);
-    auto points = [&](int pixels) { return static_cast<int>(std::ceil(pixels / pixelsPerPoint)); };
-    int k = 1;
-    while (points(layout_.width * (k + 1)) <= usable.w - kWindowMargin &&
-           points(layout_.height * (k + 1)) <= usable.h - kWindowMargin)
-      ++k;
-    SDL_SetWindowSize(window_, points(layout_.width * k), points(layout_.height * k));
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-  } else {
-    // Cover the display first: where no window manager carries out the
-    // full-screen request (a bare X server) the window still fills it.
-    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
-      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-      SDL_SetWindowSize(window_, bounds.w, bounds.h);
-    }
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
-    fullScreen_ = true;
-  }
-  dirty_ = true;
+void SdlBackend::closeRequested(App& app) {
+  closedFromOutside_ = true;
+  if (options_.recorder) options_.recorder->closing(app);
+  app.End();
 }
 
-int runInWindow(const char* title, const std::function<void(App&)>& program) {
+int runInWindow(const char* title, const std::function<void(App&)>& program, const WindowOptions& options) {
   // Messages start with the program's name: its title, as a command is spelt.
   std::string name = title;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   std::unique_ptr<SdlBackend> backend;
   try {
-    backend = std::make_unique<SdlBackend>(title);
+    backend = std::make_unique<SdlBackend>(title, options);
   } catch (const DisplayUnavailable& e) {
     std::fprintf(stderr, "%s: no display available (%s)\n", name.c_str(), e.what());
     return 1;
   }
   App app(backend->layout().width, backend->layout().height);
   app.setBackend(backend.get());
+  if (options.recorder) options.recorder->start(app.widthPixels(), app.heightPixels());
+  int status = 0;
   try {
     program(app);
   } catch (const ProgramEnd&) {
     // End, or a close request: a normal way out.
+    if (options.recorder && !backend->closedFromOutside()) options.recorder->ended(app.now());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
-    return 1;
+    status = 1;
   }
-  return 0;
+  platform::ended(status);
+  return status;
 }
 
 }  // namespace rt

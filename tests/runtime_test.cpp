@@ -393,6 +393,10 @@ TEST(Display, ScaleAndLogicalSizeForAScreen) {
       {5120, 1080, {2184, 540, {2, {376, 0, 4368, 1080}}}}, // width capped, centred
       {3000, 1000, {2184, 1000, {1, {408, 0, 2184, 1000}}}},
       {2881, 1621, {960, 540, {3, {0, 0, 2880, 1620}}}},    // the odd pixel left black
+      // Under the 8 x 8 floor the game still sees 8 x 8, shrunk to fit.
+      {1, 1, {8, 8, {0, {0, 0, 1, 1}}}},
+      {64, 4, {64, 8, {0, {16, 0, 32, 4}}}},
+      {8, 8, {8, 8, {1, {0, 0, 8, 8}}}},
   };
   for (const Case& c : cases) EXPECT_EQ(rt::layoutForScreen(c.p, c.q), c.expected) << c.p << "x" << c.q;
   // The caps keep every position of the game inside 16 bits.
@@ -423,6 +427,7 @@ TEST(Keymap, SdlKeysBecomeThePlatformsVirtualKeys) {
     SDL_Scancode scancode;
     SDL_Keycode sym;
     rt::Integer expected;
+    Uint16 mod = KMOD_NONE;
   };
   const Case cases[] = {
       {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
@@ -445,12 +450,20 @@ TEST(Keymap, SdlKeysBecomeThePlatformsVirtualKeys) {
       {SDL_SCANCODE_F12, SDLK_F12, 123},
       {SDL_SCANCODE_F13, SDLK_F13, 0},
       {SDL_SCANCODE_KP_1, SDLK_KP_1, 0},
+      // The keypad's arrows with NumLock off; with it on they type digits, which the game ignores.
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, 38},
+      {SDL_SCANCODE_KP_2, SDLK_KP_2, 40},
+      {SDL_SCANCODE_KP_4, SDLK_KP_4, 37},
+      {SDL_SCANCODE_KP_6, SDLK_KP_6, 39},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, 0, KMOD_NUM},
+      {SDL_SCANCODE_KP_8, SDLK_UP, 38},  // a browser names the key by what it does
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13, KMOD_NUM},
       {SDL_SCANCODE_TAB, SDLK_TAB, 0},
       {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0},
       {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 0},
   };
   for (const Case& c : cases) {
-    SDL_Keysym key{c.scancode, c.sym, KMOD_NONE, 0};
+    SDL_Keysym key{c.scancode, c.sym, c.mod, 0};
     EXPECT_EQ(rt::virtualKeyFor(key), c.expected) << SDL_GetScancodeName(c.scancode) << " / " << c.sym;
   }
   EXPECT_EQ(rt::shiftStateFor(KMOD_NONE), 0);

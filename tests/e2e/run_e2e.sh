@@ -9,6 +9,8 @@
 #               arrow keys move it, Space fires, a hit on an enemy, Enter
 #               hyperspace on and off, Escape pauses, "Abort Mission" ends: 0
 #   close       a window close request in the intro, SIGTERM in the battle: 0
+#   environment the window made huge by another program, a flood of F11,
+#               the window destroyed, SIGHUP: the game survives or ends cleanly
 #   no-display  no display at all: one line on stderr and status 1
 #
 # Uses $DISPLAY when set, else starts a private Xvfb (1920 x 1080). The
@@ -28,11 +30,11 @@ while [ $# -gt 0 ]; do
   case $1 in
     --out) out=$2; shift 2 ;;
     --tools) tools=$2; shift 2 ;;
-    play | close | no-display) scenarios+=("$1"); shift ;;
+    play | close | environment | no-display) scenarios+=("$1"); shift ;;
     *) echo "run_e2e.sh: unknown scenario or option: $1" >&2; exit 2 ;;
   esac
 done
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close no-display)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close environment no-display)
 [ -n "$out" ] || out=$tools/screens
 probe=$tools/korvanth-screen-probe
 close_request=$tools/korvanth-close-request
