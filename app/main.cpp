@@ -1,6 +1,86 @@
-// korvanth: the game in a full-screen window. It takes no command line and
-// reads no file; everything it shows is built in.
+// korvanth: the game in a full-screen window. Everything it shows is built
+// in; the command line can record a game, or show a recorded one.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/script_feed.h"
+#include "app/script_recorder.h"
 #include "battle/program.h"
 #include "runtime/sdl_backend.h"
+#include "tools/replay/script.h"
 
-int main() { return rt::runInWindow("Korvanth", korvanth::runGame); }
+namespace {
+
+constexpr const char* kTitle = "Korvanth";
+
+// The recording to show, or nothing with one line on stderr.
+std::optional<replay::Script> loadRecording(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  if (!file || file.bad()) {
+    std::fprintf(stderr, "korvanth: %s: cannot be read\n", path.c_str());
+    return std::nullopt;
+  }
+  replay::ParseResult parsed = replay::parseScript(text.str());
+  if (!parsed.ok) {
+    std::fprintf(stderr, "%s:%lld: %s\n", path.c_str(), static_cast<long long>(parsed.error.line),
+                 parsed.error.message.c_str());
+    return std::nullopt;
+  }
+  return std::move(parsed.script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  korvanth::CommandLine command;
+  std::string error;
+  if (!korvanth::parseCommandLine(argc, argv, command, error)) {
+    std::fprintf(stderr, "korvanth: %s\n", error.c_str());
+    return 2;
+  }
+  switch (command.action) {
+    case korvanth::CommandLine::Help:
+      std::fputs(korvanth::helpText().c_str(), stdout);
+      return 0;
+    case korvanth::CommandLine::Version:
+      std::printf("korvanth %s\n", KORVANTH_VERSION);
+      return 0;
+    default:
+      break;
+  }
+
+  rt::WindowOptions options;
+  options.backButtonClicks = "cmdExit";  // a gamepad's Back is "Abort Mission" while paused
+  korvanth::ScriptRecorder recorder;
+  std::optional<korvanth::ScriptFeed> feed;
+  if (command.action == korvanth::CommandLine::Record) {
+    if (!recorder.open(command.file, command.force, error)) {
+      std::fprintf(stderr, "korvanth: %s\n", error.c_str());
+      return 2;
+    }
+    options.recorder = &recorder;
+  } else if (command.action == korvanth::CommandLine::Watch) {
+    std::optional<replay::Script> recording = loadRecording(command.file);
+    if (!recording) return 2;
+    // The game sees the display it was recorded on, enlarged or shrunk to fit.
+    options.displayWidth = recording->width;
+    options.displayHeight = recording->height;
+    feed.emplace(std::move(*recording));
+    options.feed = &*feed;
+  }
+
+  int status = rt::runInWindow(kTitle, korvanth::runGame, options);
+  recorder.discardIfUnused();
+  if (!recorder.ok()) {
+    std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
+    if (status == 0) status = 1;
+  }
+  return status;
+}

@@ -93,6 +93,10 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
   std::string error;
   screen_ = platform::open(title, error);
   if (!screen_.window) throw DisplayUnavailable(error);
+  if (options_.displayWidth > 0 && options_.displayHeight > 0) {
+    screen_.layout.width = options_.displayWidth;
+    screen_.layout.height = options_.displayHeight;
+  }
 
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(screen_.renderer, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

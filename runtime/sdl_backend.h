@@ -46,6 +46,9 @@ struct WindowOptions {
   // A gamepad's Back button clicks the control of this name, where it can
   // be clicked (on screen, with a click handler).
   std::string backButtonClicks;
+  // A logical display of this size instead of the screen's (a recording
+  // shown again on the display it was made on); 0: the screen's.
+  int displayWidth = 0, displayHeight = 0;
 };
 
 // Opens the window, runs `program` on an App of the logical display's size

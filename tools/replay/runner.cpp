@@ -7,19 +7,20 @@
 #include "runtime/dump.h"
 #include "runtime/form.h"
 #include "runtime/json.h"
+#include "tools/replay/timeline.h"
 
 namespace replay {
 namespace {
 
-// Turns the script's commands into the headless session's inputs, a batch at
-// a time: a repeat into its keys with waits between them, a wait into waits
-// split at the frames that fall on the way (with a frame input at each), a
-// dump into a call that prints the state. The times here are the script's
-// own (the sum of its waits so far), which the program's clock follows.
+// Turns the script's inputs into the headless session's, a batch at a time:
+// before each input the wait that brings the clock to its time, split at the
+// frames that fall on the way (with a frame input at each); a dump becomes a
+// call that prints the state. The times are the script's own, which the
+// program's clock follows.
 class Inputs {
  public:
   Inputs(const Script& script, std::ostream& out, const RunOptions& options)
-      : commands_(script.commands), out_(out), options_(options) {}
+      : timeline_(script), out_(out), options_(options) {}
 
   // Appends the next batch; false when the script has no more.
   bool refill(std::deque<rt::Input>& queue) {
@@ -27,45 +28,37 @@ class Inputs {
       started_ = true;
       frameAt(0, queue);  // the frame at t = 0
     }
+    TimedInput in;
     while (queue.size() < kBatch) {
-      if (repeatSent_ < repeatCount()) {
-        sendRepeatKey(queue);
-        continue;
+      if (!timeline_.next(in)) {
+        if (!ended_) waitUntil(timeline_.endsAt(), queue);  // the waits after the last input
+        ended_ = true;
+        return !queue.empty();
       }
-      if (next_ == commands_.size()) return !queue.empty();
-      const Command& c = commands_[next_++];
-      repeatSent_ = 0;
-      std::visit([&](const auto& command) { add(command, queue); }, c);
+      waitUntil(in.at, queue);
+      switch (in.kind) {
+        case TimedInput::Key:
+          queue.push_back(rt::Input::key(static_cast<rt::Integer>(in.keyCode)));
+          break;
+        case TimedInput::Click:
+          queue.push_back(rt::Input::click(std::string(in.target)));
+          break;
+        case TimedInput::Dump:
+          if (options_.printDumps) queue.push_back(rt::Input::callOf([this] { out_ << stateLine(*app_) << '\n'; }));
+          break;
+      }
     }
     return true;
   }
 
+  const rt::App* app_ = nullptr;  // set once the program runs, for dumps
+
  private:
   static constexpr std::size_t kBatch = 1024;
 
-  void add(const Wait& w, std::deque<rt::Input>& q) { waitUntil(t_ + w.ms, q); }
-  void add(const Key& k, std::deque<rt::Input>& q) { q.push_back(rt::Input::key(static_cast<rt::Integer>(k.keyCode))); }
-  void add(const Click& c, std::deque<rt::Input>& q) { q.push_back(rt::Input::click(std::string(c.target))); }
-  void add(const Dump&, std::deque<rt::Input>& q) {
-    if (!options_.printDumps) return;
-    q.push_back(rt::Input::callOf([this] { out_ << stateLine(*app_) << '\n'; }));
-  }
-  // Key k of the repeat is due at start + k * MS.
-  void add(const Repeat& r, std::deque<rt::Input>&) {
-    repeat_ = &r;
-    repeatStart_ = t_;
-  }
-  std::int64_t repeatCount() const { return repeat_ ? repeat_->count : 0; }
-  void sendRepeatKey(std::deque<rt::Input>& q) {
-    waitUntil(repeatStart_ + repeatSent_ * repeat_->ms, q);
-    q.push_back(rt::Input::key(static_cast<rt::Integer>(repeat_->keyCode)));
-    if (++repeatSent_ == repeat_->count) repeat_ = nullptr;
-  }
-
   void waitUntil(std::int64_t target, std::deque<rt::Input>& q) {
-    if (options_.onFrame) {
+    if (options_.onFrame)
       while (nextFrameAt() <= target) frameAt(nextFrameAt(), q);
-    }
     if (target > t_) q.push_back(rt::Input::waitFor(target - t_));
     t_ = std::max(t_, target);
   }
@@ -79,19 +72,12 @@ class Inputs {
   }
   std::int64_t nextFrameAt() const { return frames_ * 1000 / options_.framesPerSecond; }
 
- public:
-  const rt::App* app_ = nullptr;  // set once the program runs, for dumps
-
- private:
-  const std::vector<Command>& commands_;
+  Timeline timeline_;
   std::ostream& out_;
   const RunOptions& options_;
-  std::size_t next_ = 0;
-  const Repeat* repeat_ = nullptr;
-  std::int64_t repeatStart_ = 0, repeatSent_ = 0;
-  std::int64_t t_ = 0;  // the script's time at the end of what was queued
+  std::int64_t t_ = 0;  // the time at the end of what was queued
   std::int64_t frames_ = 0;
-  bool started_ = false;
+  bool started_ = false, ended_ = false;
 };
 
 }  // namespace

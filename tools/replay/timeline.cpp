@@ -1,0 +1,36 @@
+#include "tools/replay/timeline.h"
+
+#include <variant>
+
+namespace replay {
+
+bool Timeline::next(TimedInput& out) {
+  while (true) {
+    if (repeat_) {
+      // Key k of the repeat is due k intervals after the first.
+      if (repeatSent_ > 0) t_ += repeat_->ms;
+      out = {TimedInput::Key, t_, repeat_->keyCode, {}};
+      if (++repeatSent_ == repeat_->count) repeat_ = nullptr;
+      return true;
+    }
+    if (command_ == script_.commands.size()) return false;
+    const Command& c = script_.commands[command_++];
+    if (const auto* w = std::get_if<Wait>(&c)) {
+      t_ += w->ms;
+    } else if (const auto* k = std::get_if<Key>(&c)) {
+      out = {TimedInput::Key, t_, k->keyCode, {}};
+      return true;
+    } else if (const auto* r = std::get_if<Repeat>(&c)) {
+      repeat_ = r;
+      repeatSent_ = 0;
+    } else if (const auto* click = std::get_if<Click>(&c)) {
+      out = {TimedInput::Click, t_, 0, click->target};
+      return true;
+    } else {
+      out = {TimedInput::Dump, t_, 0, {}};
+      return true;
+    }
+  }
+}
+
+}  // namespace replay
