@@ -2,7 +2,7 @@
 # The real korvanth program end to end, in a real window on an X display,
 # driven by xdotool and judged on screenshots by korvanth-screen-probe.
 #
-#   run_e2e.sh KORVANTH [--out DIR] [--tools DIR] [SCENARIO...]
+#   run_e2e.sh KORVANTH [--out DIR] [--tools DIR] [--replay KORVANTH-REPLAY] [SCENARIO...]
 #
 # Scenarios (all three when none is named):
 #   play        intro, click into the battle, the status panel and the ship,
@@ -11,6 +11,9 @@
 #   close       a window close request in the intro, SIGTERM in the battle: 0
 #   environment the window made huge by another program, a flood of F11,
 #               the window destroyed, SIGHUP: the game survives or ends cleanly
+#   record      games recorded with --record (ended by "Abort Mission", and by
+#               SIGTERM in a burst of fire) replay headless to the same final
+#               state; --play shows one and ends with status 0
 #   no-display  no display at all: one line on stderr and status 1
 #
 # Uses $DISPLAY when set, else starts a private Xvfb (1920 x 1080). The
@@ -25,20 +28,22 @@ korvanth=$(realpath "$1")
 shift
 out=""
 tools=$(dirname "$(dirname "$korvanth")")/tests/e2e
+replay=$(dirname "$(dirname "$korvanth")")/tools/replay/korvanth-replay
 scenarios=()
 while [ $# -gt 0 ]; do
   case $1 in
     --out) out=$2; shift 2 ;;
     --tools) tools=$2; shift 2 ;;
-    play | close | environment | no-display) scenarios+=("$1"); shift ;;
+    --replay) replay=$2; shift 2 ;;
+    play | close | environment | record | no-display) scenarios+=("$1"); shift ;;
     *) echo "run_e2e.sh: unknown scenario or option: $1" >&2; exit 2 ;;
   esac
 done
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close environment no-display)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close environment record no-display)
 [ -n "$out" ] || out=$tools/screens
 probe=$tools/korvanth-screen-probe
 close_request=$tools/korvanth-close-request
-for tool in "$korvanth" "$probe" "$close_request"; do
+for tool in "$korvanth" "$probe" "$close_request" "$replay"; do
   [ -x "$tool" ] || { echo "run_e2e.sh: $tool is not built" >&2; exit 2; }
 done
 mkdir -p "$out"

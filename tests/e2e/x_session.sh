@@ -47,9 +47,10 @@ find_game_window() {
   [ -n "$game_window" ]
 }
 
-# Starts the game (output in $work/NAME.out and .err) and waits for its window.
+# Starts the game (output in $work/NAME.out and .err; any further arguments
+# are the game's) and waits for its window.
 start_game() {
-  "$korvanth" >"$work/$1.out" 2>"$work/$1.err" &
+  "$korvanth" "${@:2}" >"$work/$1.out" 2>"$work/$1.err" &
   game_pid=$!
   for _ in $(seq 150); do
     find_game_window && break
