@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/real_clock.h"
+
 namespace rt {
 
 Integer PadKeys::keyFor(PadControl control) {
@@ -78,8 +80,9 @@ std::vector<std::pair<std::int64_t, Integer>> PadKeys::takeDue(std::int64_t nowN
   std::vector<std::pair<std::int64_t, Integer>> due = std::move(presses_);
   presses_.clear();
   if (!repeating_) return due;
-  // After a stall no burst of missed repeats: one, and the beat starts again.
-  if (nextRepeatNs_ + kPadRepeatIntervalNs <= nowNs) {
+  // After a stall (longer than the clock lets pass in one step) no burst of
+  // missed repeats: one, and the beat starts again.
+  if (nowNs - nextRepeatNs_ > RealClock::kMaxStepMs * 1'000'000) {
     due.emplace_back(nowNs, keyFor(repeating_->control));
     nextRepeatNs_ = nowNs + kPadRepeatIntervalNs;
     return due;
