@@ -1,0 +1,135 @@
+// The window in a web page: the page's canvas holds the logical display
+// pixel for pixel, and the page enlarges it by a whole number of device
+// pixels with nearest-neighbour sampling, centred on black, following the
+// browser window's size. Waiting gives control back to the browser until
+// its next animation frame (the program is built with ASYNCIFY, so a wait is
+// a plain call that returns when the frame comes).
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "runtime/sdl_platform.h"
+
+namespace rt::platform {
+namespace {
+
+// The page's viewport in device pixels.
+EM_JS(int, viewportWidth, (), { return Math.max(1, Math.floor(window.innerWidth * window.devicePixelRatio)); });
+EM_JS(int, viewportHeight, (), { return Math.max(1, Math.floor(window.innerHeight * window.devicePixelRatio)); });
+
+// Places the canvas at (x, y) with size w x h in device pixels.
+EM_JS(void, placeCanvas, (int x, int y, int w, int h), {
+  var canvas = Module['canvas'];
+  var ratio = window.devicePixelRatio;
+  canvas.style.position = 'absolute';
+  canvas.style.left = (x / ratio) + 'px';
+  canvas.style.top = (y / ratio) + 'px';
+  canvas.style.width = (w / ratio) + 'px';
+  canvas.style.height = (h / ratio) + 'px';
+});
+
+// Until the browser's next animation frame; a hidden page gets none, so a
+// timer (which the browser slows down there) ends the wait as well.
+EM_ASYNC_JS(void, nextAnimationFrame, (int timeoutMs), {
+  await new Promise(function(resolve) {
+    var timer = 0;
+    var frame = requestAnimationFrame(function() {
+      clearTimeout(timer);
+      resolve();
+    });
+    timer = setTimeout(function() {
+      cancelAnimationFrame(frame);
+      resolve();
+    }, Math.max(timeoutMs, 100));
+  });
+});
+
+// The browser's full screen for the whole page (the canvas keeps its place
+// in it); a key press just before counts as the user's gesture it needs.
+EM_JS(int, toggleDocumentFullScreen, (), {
+  try {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      document.documentElement.requestFullscreen().catch(function() {});
+    }
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(void, tellPageEnded, (int status), {
+  if (Module['onGameEnded']) Module['onGameEnded'](status);
+});
+
+DisplayLayout shown;  // the logical display and where the canvas stands now
+int placedWidth = 0, placedHeight = 0;
+
+// Follows the viewport: the same logical display, placed anew when the
+// browser window (or its full screen) changes size.
+void followViewport() {
+  const int w = viewportWidth(), h = viewportHeight();
+  if (w == placedWidth && h == placedHeight) return;
+  placedWidth = w;
+  placedHeight = h;
+  shown.placement = placeFrame(w, h, shown.width, shown.height);
+  const Rect& d = shown.placement.dest;
+  placeCanvas(d.x, d.y, d.w, d.h);
+}
+
+}  // namespace
+
+void prepare() {
+  // Our waits give control back to the browser; SDL need not do it again
+  // after every frame.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+}
+
+void close(Screen& s) {
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  SDL_Quit();
+  s = {};
+}
+
+Screen open(const char* title, std::string& error) {
+  Screen s;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return s;
+  }
+  // The logical display for the viewport at start; later sizes only move
+  // and enlarge the canvas.
+  s.layout = layoutForScreen(viewportWidth(), viewportHeight());
+  s.window = SDL_CreateWindow(title, 0, 0, s.layout.width, s.layout.height, 0);
+  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.renderer) {
+    error = SDL_GetError();
+    close(s);
+    return s;
+  }
+  shown = s.layout;
+  placedWidth = placedHeight = 0;
+  followViewport();
+  return s;
+}
+
+bool pacesFrames() { return true; }
+
+void wait(int timeoutMs) {
+  nextAnimationFrame(timeoutMs);
+  followViewport();
+}
+
+bool closeRequested() { return false; }
+
+bool drawableFits(const Screen&) { return true; }
+
+bool setFullScreen(const Screen&, bool) { return toggleDocumentFullScreen() != 0; }
+
+void ended(int status) { tellPageEnded(status); }
+
+}  // namespace rt::platform
