@@ -1,11 +1,13 @@
 #pragma once
 // A small JSON writer for state dumps: integers as integers, single-precision
 // values in the shortest form that reads back to the same value.
-#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "runtime/float_text.h"
 
 namespace rt {
 
@@ -27,9 +29,7 @@ class Json {
   Json& value(std::int16_t v) { return value(static_cast<std::int64_t>(v)); }
   Json& value(float v) {
     comma();
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, r.ptr);
+    appendShortest(out_, v);
     return *this;
   }
   Json& value(bool v) { comma(); out_ += v ? "true" : "false"; return *this; }
