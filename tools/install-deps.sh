@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libfreetype-dev libgif-dev libpng-dev
   libgtest-dev googletest libbenchmark-dev
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation python3 python3-fonttools
   xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev
   dpkg-dev file appstream desktop-file-utils

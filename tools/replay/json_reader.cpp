@@ -1,5 +1,9 @@
 #include "tools/replay/json_reader.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
 #include <charconv>
 
 namespace replay {
@@ -88,8 +92,11 @@ class Reader {
     }
     v.kind = JsonValue::Kind::Number;
     v.text = std::string(s_.substr(start, pos_ - start));
-    auto r = std::from_chars(v.text.data(), v.text.data() + v.text.size(), v.number);
-    if (r.ec != std::errc()) return fail("number out of range");
+    // (strtod, not from_chars: not every C++ library reads doubles with it.
+    // The text was checked above and the program never changes its locale.)
+    errno = 0;
+    v.number = std::strtod(v.text.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(v.number)) return fail("number out of range");
     return true;
   }
 
