@@ -64,6 +64,30 @@ class Hits : public BattleTest {
     game.holdFormations();
     game.run([&] { b.imgAlly[2].Visible = true; });
   }
+  // The player's pair 0 inside enemy 3, standing still (ShotHeading 0), its
+  // flight timer running: it hits at the next flight tick.
+  void pairInsideEnemy3() {
+    game.run([&] {
+      b.shpShot1[0].Left = 2000;
+      b.shpShot1[0].Top = 1300;
+      b.shpShot2[0].Left = 2200;
+      b.shpShot2[0].Top = 1300;
+      b.shpShot1[0].Visible = b.shpShot2[0].Visible = true;
+      b.tmrFire.setInterval(10);
+    });
+  }
+  // Ally 0's shot in flight one step below enemy 3: it moves up into it at
+  // its gun's next tick.
+  void allyShotBelowEnemy3() {
+    game.run([&] {
+      b.imgAlly[0].Visible = true;
+      b.AllyShotState[0] = 1;
+      b.shpAllyShot[0].Left = 2000;
+      b.shpAllyShot[0].Top = 1500;
+      b.shpAllyShot[0].Visible = true;
+      b.tmrAllyShot[0].setInterval(10);
+    });
+  }
   // What a gun does when a shot lies inside the ship: flag it and start its hit timer.
   void gunHit(Side side, int i) {
     game.run([&] {
@@ -264,24 +288,10 @@ TEST_F(Hits, TwoGunHitsOnOneEnemyFromTicksWithinOneHitIntervalTakeOnePoint) {
   // The player's pair reaches enemy 3 at a flight tick; 5 ms later, before
   // the enemy's hit tick, an ally's shot reaches it too. The second hit
   // restarts the hit timer, so the enemy loses one point, not two.
-  game.run([&] {
-    b.shpShot1[0].Left = 2000;
-    b.shpShot1[0].Top = 1300;
-    b.shpShot2[0].Left = 2200;
-    b.shpShot2[0].Top = 1300;
-    b.shpShot1[0].Visible = b.shpShot2[0].Visible = true;
-    b.tmrFire.setInterval(10);  // ShotHeading 0: the pair stays where it is
-  });
+  pairInsideEnemy3();
   const std::vector<std::int64_t>& hitTicks = game.watch(b.tmrFoeHit[3]);
   game.wait(5);
-  game.run([&] {
-    b.imgAlly[0].Visible = true;
-    b.AllyShotState[0] = 1;
-    b.shpAllyShot[0].Left = 2000;
-    b.shpAllyShot[0].Top = 1500;  // one step below the enemy
-    b.shpAllyShot[0].Visible = true;
-    b.tmrAllyShot[0].setInterval(10);
-  });
+  allyShotBelowEnemy3();
   const std::int64_t playersHit = game.now() + 5, allysHit = game.now() + 10;
   game.wait(5);
   EXPECT_FALSE(b.shpShot1[0].Visible) << "the player's hit at " << playersHit;
@@ -328,14 +338,7 @@ TEST_F(Hits, APlayersHitLetsARunningImpactRunOnAnAllysHitRestartsIt) {
   ASSERT_EQ(b.FoeBlastFrame[3], 5);
 
   // A player's shot: flag set again, frame counter left alone.
-  game.run([&] {
-    b.shpShot1[0].Left = 2000;
-    b.shpShot1[0].Top = 1300;
-    b.shpShot2[0].Left = 2200;
-    b.shpShot2[0].Top = 1300;
-    b.shpShot1[0].Visible = b.shpShot2[0].Visible = true;
-    b.tmrFire.setInterval(10);
-  });
+  pairInsideEnemy3();
   game.wait(10);
   EXPECT_EQ(b.FoeHit[3], -1);
   EXPECT_EQ(b.FoeBlastFrame[3], 6);
@@ -353,14 +356,7 @@ TEST_F(Hits, APlayersHitLetsARunningImpactRunOnAnAllysHitRestartsIt) {
   game.wait(10 + 50);
   ASSERT_EQ(b.FoeBlastFrame[3], 5);
   // An ally's shot, one step below enemy 3: it moves up into it at the next tick.
-  game.run([&] {
-    b.imgAlly[0].Visible = true;
-    b.AllyShotState[0] = 1;
-    b.shpAllyShot[0].Left = 2000;
-    b.shpAllyShot[0].Top = 1500;
-    b.shpAllyShot[0].Visible = true;
-    b.tmrAllyShot[0].setInterval(10);
-  });
+  allyShotBelowEnemy3();
   game.wait(10);
   EXPECT_FALSE(b.shpAllyShot[0].Visible);
   EXPECT_EQ(b.AllyShotState[0], 0);

@@ -41,9 +41,6 @@ xdotool windowclose "$game_window"
 expect_clean_end "destroyed window" environment
 
 # 4. SIGHUP in the battle: as SIGTERM.
-start_game hangup
-see intro hangup-intro 8 || fail "hangup: the intro is not on screen: $seen"
-xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) click 1
-see status-panel hangup 5 || fail "hangup: the battle is not on screen: $seen"
+start_battle hangup
 kill -HUP "$game_pid"
 expect_clean_end "SIGHUP" hangup

@@ -4,7 +4,6 @@
 # Mission"; one ended by SIGTERM in the middle of a burst of fire; then
 # --play shows the first and ends by itself.
 start_display
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
 # The last line korvanth-replay prints for recording $1 is the line in $1.final.json.
 expect_replayed_exactly() {
@@ -27,12 +26,7 @@ battle_variable_at() {
 # 1. A whole game: moves, bursts of fire, hyperspace on and off, a hit taken,
 #    the pause and its end, then "Abort Mission".
 recording=$work/game.replay
-start_game record-game --record "$recording"
-see intro record-intro 8 || fail "record: the intro is not on screen: $seen"
-xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) click 1
-see status-panel record-battle 5 || fail "record: no battle after the click: $seen"
-find_game_window || fail "record: the window is gone"
-xdotool windowfocus "$game_window"
+start_battle record-game --record "$recording"
 # One step right puts the ship under an enemy's line of fire: a hit comes
 # within a second. Fire, move and fire again meanwhile.
 xdotool key --delay 70 Right space space space Left Right
@@ -60,12 +54,7 @@ say "record: the ship's shield was hit (ShieldFlash $flash at the pause)"
 
 # 2. SIGTERM while a burst of fire is under way.
 burst_recording=$work/burst.replay
-start_game record-burst --record "$burst_recording"
-see intro burst-intro 8 || fail "burst: the intro is not on screen: $seen"
-xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) click 1
-see status-panel burst-battle 5 || fail "burst: no battle after the click: $seen"
-find_game_window || fail "burst: the window is gone"
-xdotool windowfocus "$game_window"
+start_battle record-burst --record "$burst_recording"
 xdotool key --repeat 200 --delay 20 space &
 burst=$!
 sleep 1.2

@@ -61,6 +61,19 @@ start_game() {
   say "$1: window $game_window is up"
 }
 
+# Starts the game as start_game does, clicks through the intro into the
+# battle and gives the window the keyboard.
+start_battle() {
+  start_game "$@"
+  see intro "$1-intro" 8 || fail "$1: the intro is not on screen: $seen"
+  local w h
+  read -r w h < <(xdotool getdisplaygeometry)
+  xdotool mousemove $((w / 2)) $((h / 2)) click 1
+  see status-panel "$1-battle" 5 || fail "$1: no battle after the click: $seen"
+  find_game_window || fail "$1: the window is gone"
+  xdotool windowfocus "$game_window"
+}
+
 # Waits up to $1 seconds for the game to end; its status in $game_status.
 wait_game_end() {
   for _ in $(seq $(($1 * 20))); do
