@@ -5,8 +5,11 @@
 #
 #   bash tools/web.sh deps    install what is missing, fetch and build the
 #                             libraries once, print the cache folder
-#   bash tools/web.sh build   (for now: deps) configure and build the game
-#   bash tools/web.sh serve   (not yet) serve build-web/site/ on localhost
+#   bash tools/web.sh build   and build the game into build-web/site/ (the
+#                             page, korvanth.js, korvanth.wasm), and the replay
+#                             tool for node (build-web-node/)
+#   bash tools/web.sh serve   build if needed, then serve build-web/site/ on
+#                             127.0.0.1 (port 8000, or $KORVANTH_WEB_PORT)
 #
 # Run as root, or as a user with sudo when a package is missing.
 set -euo pipefail
@@ -250,19 +253,41 @@ EOF
   echo "$cache"
 }
 
-build() {
-  deps
-  # TODO(web build): emcmake cmake -S . -B build-web -C tools/web/deps.cmake
-  #   -DCMAKE_CROSSCOMPILING_EMULATOR="$node" (plain node: emcmake's default
-  #   adds a flag Node 20 rejects) -DCMAKE_BUILD_TYPE=Release, configuring
-  #   afresh when $cache/current.cmake is newer than build-web/CMakeCache.txt
-  #   (pkg_check_modules keeps its first answer); cmake --build; then copy
-  #   the .js + .wasm and the project's own page into build-web/site/.
+# Configures a build folder for the browser (afresh when the libraries
+# changed: pkg_check_modules keeps its first answer) and builds targets in it.
+#   web_build <folder> <targets> -- <cmake options>
+web_build() {
+  local dir=$1 targets=$2
+  shift 3
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$cache/current.cmake" -nt "$dir/CMakeCache.txt" ]; then
+    rm -rf "$dir"
+    emcmake cmake -S . -B "$dir" -C tools/web/deps.cmake -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_CROSSCOMPILING_EMULATOR="$node" "$@" >"$cache/logs/configure-$(basename "$dir").log" 2>&1 ||
+      die "configuring $dir failed (see $cache/logs/configure-$(basename "$dir").log)"
+  fi
+  # shellcheck disable=SC2086
+  cmake --build "$dir" -j "$jobs" --target $targets >"$cache/logs/build-$(basename "$dir").log" 2>&1 ||
+    die "building $dir failed (see $cache/logs/build-$(basename "$dir").log)"
 }
 
+# The site (build-web/site: the page, korvanth.js and korvanth.wasm), and the
+# replay tool for node (build-web-node/tools/replay/korvanth-replay.js),
+# built apart with WebAssembly's own exceptions since it never waits.
+build() {
+  deps
+  echo "== building the game for the browser"
+  web_build build-web korvanth --
+  echo "== building the replay tool for node"
+  web_build build-web-node korvanth-replay -- -DKORVANTH_SDL=OFF -DKORVANTH_WASM_EXCEPTIONS=ON
+  echo "the site: $(pwd)/build-web/site"
+}
+
+# Serves the site on this machine only, building it first when needed.
 serve() {
-  # TODO(web serve): serve build-web/site/ on 127.0.0.1 only.
-  die "serve is not written yet"
+  build
+  local port=${KORVANTH_WEB_PORT:-8000}
+  echo "== Korvanth at http://127.0.0.1:$port/ (Ctrl+C stops)"
+  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"
 }
 
 case "${1:-}" in
