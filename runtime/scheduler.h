@@ -1,10 +1,10 @@
 #pragma once
 // The timer scheduler: ticks run one at a time in order of due time, ties in
-// the order they were scheduled. Only running timers have entries, so a tick
-// costs the same however many timers stand stopped.
+// the order they were scheduled. The queue holds exactly one entry per
+// running timer: re-arming a timer moves its entry instead of adding one, so
+// a timer re-armed a million times at one instant still takes one entry, and
+// a tick costs the same however many timers stand stopped.
 #include <cstdint>
-#include <functional>
-#include <queue>
 #include <vector>
 
 namespace rt {
@@ -15,9 +15,9 @@ class Scheduler {
  public:
   std::int64_t now() const { return now_; }
 
-  // Every timer has a slot for its life; a slot's generation moves on with
-  // every (re)assignment and when its timer goes, so queued entries of a
-  // destroyed timer are recognised as stale without touching it.
+  // Every timer has a slot for its life. A slot's generation moves on with
+  // every (re)assignment and when its timer goes, so the end of a tick can
+  // tell whether its timer was reassigned or destroyed during it.
   int enrol(Timer& timer);
   void withdraw(int slot);
 
@@ -30,28 +30,38 @@ class Scheduler {
   // Runs every tick due at or before `time`, then sets the clock to `time`.
   void advanceTo(std::int64_t time);
   // The due time of the next pending tick, or -1 if none is pending.
-  std::int64_t nextDue();
-  // Entries queued, stale ones included (for soak checks: it must stay small).
-  std::size_t queued() const { return queue_.size(); }
+  std::int64_t nextDue() const { return heap_.empty() ? -1 : heap_.front().due; }
+  // Entries queued: one per running timer (outside a tick, exactly the
+  // timers with a non-zero Interval).
+  std::size_t queued() const { return heap_.size(); }
   // Ticks run so far (for benchmarks).
   std::uint64_t ticksRun() const { return ticksRun_; }
 
  private:
   struct Entry {
     std::int64_t due;
-    std::uint64_t order;       // scheduling order, breaks ties of due time
+    std::uint64_t order;  // scheduling order, breaks ties of due time
     int slot;
-    std::uint64_t generation;  // stale once the timer was (re)assigned or destroyed
-    bool operator>(const Entry& o) const { return due != o.due ? due > o.due : order > o.order; }
+    bool before(const Entry& o) const { return due != o.due ? due < o.due : order < o.order; }
   };
-  void dropStale();
-  bool stale(const Entry& e) const { return e.generation != generations_[static_cast<std::size_t>(e.slot)]; }
+  static constexpr int kNotQueued = -1;
 
-  std::vector<Timer*> timers_;              // by slot; nullptr once withdrawn
-  std::vector<std::uint64_t> generations_;  // by slot
+  struct Slot {
+    Timer* timer = nullptr;       // nullptr once withdrawn
+    int position = kNotQueued;    // index of its entry in heap_
+    std::uint64_t generation = 0;
+  };
+
+  // A binary min-heap on (due, order) that keeps each slot's position.
+  void push(Entry e);
+  void remove(int position);
+  void place(std::size_t position, const Entry& e);
+  void siftUp(std::size_t position, Entry e);
+  void siftDown(std::size_t position, Entry e);
+
+  std::vector<Slot> slots_;
   std::vector<int> freeSlots_;
-
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
+  std::vector<Entry> heap_;
   std::int64_t now_ = 0;
   std::uint64_t nextOrder_ = 0;
   std::uint64_t ticksRun_ = 0;

@@ -3,7 +3,9 @@
 // pilot's keys or any key code, clicks on the four targets, state dumps),
 // and after every command the battle's invariants (the soak test's) and the
 // intro's are checked on the program's thread, and the clock against the
-// waits. A broken one aborts with the rule and the command.
+// waits, and the timer queue against the running timers (one entry each,
+// however often a held key re-armed them). A broken one aborts with the
+// rule and the command.
 //
 // Input: byte 0 picks the display, then pairs (operation, argument):
 //   operation % 8: 0-2 wait argument * 300 / 255 ms, 3-4 key, 5 click,
@@ -58,7 +60,8 @@ std::string introInvariantViolation(const korvanth::FrmIntro& intro, const rt::A
   return "";
 }
 
-std::string invariantViolation(const rt::App& app) {
+std::string invariantViolation(rt::App& app) {
+  if (std::string broken = korvanth::schedulerInvariantViolation(app); !broken.empty()) return broken;
   if (const auto* battle = static_cast<const korvanth::FrmBattle*>(app.findForm("frmBattle"))) {
     std::string broken = korvanth::battleInvariantViolation(*battle);
     if (!broken.empty()) return broken;

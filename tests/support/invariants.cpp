@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "runtime/app.h"
+#include "runtime/controls.h"
+#include "runtime/form.h"
 
 namespace korvanth {
 namespace {
@@ -68,6 +70,16 @@ std::string battleInvariantViolation(const FrmBattle& b) {
   for (const rt::Dot& d : b.dots())
     if (d.x < 0 || d.x > maxX || d.y < 0 || d.y > maxY) check("a dot outside the screen's margins");
   return e;
+}
+
+std::string schedulerInvariantViolation(rt::App& app) {
+  std::size_t running = 0;
+  for (const rt::Form* form : app.forms())
+    for (const rt::Timer* timer : form->timers()) running += timer->Interval() > 0 ? 1 : 0;
+  const std::size_t queued = app.scheduler().queued();
+  if (queued == running) return "";
+  return "the timer queue holds " + std::to_string(queued) + " entries for " + std::to_string(running) +
+         " running timers";
 }
 
 }  // namespace korvanth
