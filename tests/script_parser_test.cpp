@@ -1,9 +1,14 @@
 // The replay script parser: what it accepts, and the first bad line of
-// everything it refuses, as the tool reports it on stderr.
+// everything it refuses, as the tool reports it on stderr; the caps on the
+// whole script; and the same results from text read a piece at a time,
+// holding only the commands kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/replay/script.h"
@@ -31,6 +36,45 @@ std::vector<std::string> describe(const Script& s) {
   return out;
 }
 
+// The streamed form on `text`, handed over at most `piece` bytes a read.
+ParseResult parseInPieces(std::string_view text, std::size_t piece) {
+  std::size_t at = 0;
+  return parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    const std::size_t n = std::min({piece, size, text.size() - at});
+    std::memcpy(buffer, text.data() + at, n);
+    at += n;
+    return static_cast<std::ptrdiff_t>(n);
+  });
+}
+
+// Whole text or any pieces, it is one parse: the same script or error.
+void expectSameInPieces(std::string_view text, const ParseResult& whole,
+                        std::vector<std::size_t> pieces = {1, 2, 7, 4096}) {
+  for (std::size_t piece : pieces) {
+    const ParseResult r = parseInPieces(text, piece);
+    const std::string context = "in pieces of " + std::to_string(piece) + ": " + std::string(text.substr(0, 60));
+    ASSERT_EQ(r.ok, whole.ok) << context;
+    EXPECT_FALSE(r.unreadable) << context;
+    if (!r.ok) {
+      EXPECT_EQ(r.error.text(), whole.error.text()) << context;
+      continue;
+    }
+    EXPECT_EQ(describe(r.script), describe(whole.script)) << context;
+    EXPECT_EQ(r.script.width, whole.script.width) << context;
+    EXPECT_EQ(r.script.height, whole.script.height) << context;
+    EXPECT_EQ(r.script.totalMs, whole.script.totalMs) << context;
+    EXPECT_EQ(r.script.inputs, whole.script.inputs) << context;
+    EXPECT_EQ(r.script.dumps, whole.script.dumps) << context;
+  }
+}
+
+std::string repeated(std::string_view line, std::int64_t times) {
+  std::string text;
+  text.reserve(line.size() * static_cast<std::size_t>(times));
+  for (std::int64_t i = 0; i < times; ++i) text += line;
+  return text;
+}
+
 TEST(ScriptParser, ReadsEveryCommandWithCommentsBlankLinesAndCrlf) {
   std::string text =
       "# a comment and a blank line may come before display\r\n"
@@ -41,7 +85,7 @@ TEST(ScriptParser, ReadsEveryCommandWithCommentsBlankLinesAndCrlf) {
       "repeat 38 30 50\n"
       "\t\n"
       "key 32\n"
-      "wait 1000000000\n"
+      "wait 999998550\n"
       "click cmdExit\n"
       "click lblTitle\n"
       "click lblScroll\n"
@@ -51,10 +95,15 @@ TEST(ScriptParser, ReadsEveryCommandWithCommentsBlankLinesAndCrlf) {
   EXPECT_EQ(r.script.width, 1366);
   EXPECT_EQ(r.script.height, 768);
   EXPECT_EQ(describe(r.script),
-            (std::vector<std::string>{"dump", "click frmIntro", "repeat 38 30 50", "key 32", "wait 1000000000",
+            (std::vector<std::string>{"dump", "click frmIntro", "repeat 38 30 50", "key 32", "wait 999998550",
                                       "click cmdExit", "click lblTitle", "click lblScroll", "dump"}));
-  // A repeat waits between its keys, not after the last.
-  EXPECT_EQ(r.script.totalMs, 29 * 50 + 1'000'000'000);
+  // A repeat waits between its keys, not after the last: the waits come to
+  // the cap exactly.
+  EXPECT_EQ(r.script.totalMs, 29 * 50 + 999'998'550);
+  EXPECT_EQ(r.script.totalMs, kMaxScriptMs);
+  EXPECT_EQ(r.script.inputs, 30 + 1 + 4);
+  EXPECT_EQ(r.script.dumps, 2);
+  expectSameInPieces(text, r);
 }
 
 TEST(ScriptParser, DefaultsAndLimitsThatAreAccepted) {
@@ -67,6 +116,8 @@ TEST(ScriptParser, DefaultsAndLimitsThatAreAccepted) {
       {"\xEF\xBB\xBF" "display 8 8\n", 8, 8},  // a byte-order mark is skipped
       {"display 2184 2176\n", 2184, 2176},
       {"display 0960 0540\n", 960, 540},
+      {"# a line at the cap\n#" + std::string(kMaxLineBytes - 1, 'x') + "\n", 800, 600},
+      {"display 40 30\r\n#" + std::string(kMaxLineBytes - 2, 'x') + "\r\n", 40, 30},
   };
   for (const Case& c : cases) {
     ParseResult r = parseScript(c.text);
@@ -74,8 +125,9 @@ TEST(ScriptParser, DefaultsAndLimitsThatAreAccepted) {
     EXPECT_EQ(r.script.width, c.width) << c.text;
     EXPECT_EQ(r.script.height, c.height) << c.text;
     EXPECT_TRUE(r.script.commands.empty()) << c.text;
+    expectSameInPieces(c.text, r);
   }
-  EXPECT_TRUE(parseScript("wait 0\nkey 0\nkey 255\nrepeat 13 1 0\nrepeat 32 1000000 0\n").ok);
+  EXPECT_TRUE(parseScript("wait 0\nkey 0\nkey 255\nrepeat 13 1 0\nrepeat 32 1000000 0\nwait 1000000000\n").ok);
 }
 
 TEST(ScriptParser, RefusesMalformedLinesWithTheFirstBadLineNumber) {
@@ -129,27 +181,150 @@ TEST(ScriptParser, RefusesMalformedLinesWithTheFirstBadLineNumber) {
       // Long tokens are cut short in the message.
       {"click " + std::string(100, 'x'),
        "line 1: click target '" + std::string(32, 'x') + "...' is not one of frmIntro, lblTitle, lblScroll, cmdExit"},
-      // The clock's total: every line within its own cap, the sum past 1e12 ms.
-      {"repeat 38 1000000 1000000000", "line 1: the script's waits add up to more than 1000000000000 ms"},
+      // The clock's total: every line within its own cap, the sum past 1e9 ms.
+      {"repeat 38 1000000 1000000000", "line 1: the script's waits add up to more than 1000000000 ms"},
   };
   for (const Case& c : cases) {
     ParseResult r = parseScript(c.text);
     ASSERT_FALSE(r.ok) << "accepted: " << c.text;
+    EXPECT_FALSE(r.unreadable);
     EXPECT_EQ(r.error.text(), c.error);
     EXPECT_TRUE(r.script.commands.empty()) << "a refused script keeps no commands";
+    expectSameInPieces(c.text, r);
   }
 }
 
-TEST(ScriptParser, TotalTimeIsCappedAcrossLines) {
-  std::string text;
-  for (int i = 0; i < 1000; ++i) text += "wait 1000000000\n";
-  ParseResult r = parseScript(text);
+// What a whole script may ask for is capped, so that any script accepted
+// ends in reasonable time and memory; a script past a cap is refused on the
+// line that passes it, before anything runs.
+TEST(ScriptParser, CapsOfTheWholeScriptRefuseOnTheLineThatPassesThem) {
+  const std::string key = "repeat 32 1000000 0\n";  // a million keys at one instant
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"a line past the line cap", "dump\n#" + std::string(kMaxLineBytes, 'x') + "\ndump\n",
+       "line 2: the line is longer than 4096 bytes"},
+      {"a last line past it, without a newline", "dump\n#" + std::string(kMaxLineBytes, 'x'),
+       "line 2: the line is longer than 4096 bytes"},
+      {"the waits past their cap by 1 ms", "wait 1000000000\n# fine so far\nwait 1\n",
+       "line 3: the script's waits add up to more than 1000000000 ms"},
+      {"a click past the cap on inputs", repeated(key, 10) + "click frmIntro\n",
+       "line 11: the script's keys and clicks add up to more than 10000000"},
+      {"a key past it", repeated(key, 10) + "key 13\n",
+       "line 11: the script's keys and clicks add up to more than 10000000"},
+      // Forty lines of held Space after the intro: 40 million keys, no time.
+      {"keys that add no time", "click frmIntro\n" + repeated(key, 40),
+       "line 11: the script's keys and clicks add up to more than 10000000"},
+      {"one dump past the cap", repeated("dump\n", kMaxDumps + 1),
+       "line 100001: the script asks for more than 100000 dumps"},
+      // 1198372 lines of 7 bytes fit in 8 MiB; the next passes it.
+      {"a script past the size cap", repeated("wait 1\n", kMaxScriptBytes / 7 + 2),
+       "line 1198373: the script is longer than 8388608 bytes"},
+      {"a bad line before the size cap is named first",
+       repeated("wait 1\n", 5) + "wiat 1\n" + repeated("wait 1\n", kMaxScriptBytes / 7),
+       "line 6: unknown command 'wiat' (display, wait, key, repeat, click, dump)"},
+  };
+  for (const Case& c : cases) {
+    const ParseResult r = parseScript(c.text);
+    ASSERT_FALSE(r.ok) << "accepted " << c.what;
+    EXPECT_EQ(r.error.text(), c.error) << c.what;
+    EXPECT_TRUE(r.script.commands.empty()) << c.what;
+    expectSameInPieces(c.text, r, {4093});
+  }
+
+  // Just at every cap is fine.
+  const std::string atTheCaps = repeated(key, 9) + repeated("key 32\n", 999'999) + "click frmIntro\n" +
+                                repeated("dump\n", kMaxDumps) + "wait 1000000000\n";
+  ParseResult r = parseScript(atTheCaps);
   ASSERT_TRUE(r.ok) << r.error.text();
-  EXPECT_EQ(r.script.totalMs, 1'000'000'000'000);
-  text += "# one more\nwait 1\n";
-  r = parseScript(text);
-  ASSERT_FALSE(r.ok);
-  EXPECT_EQ(r.error.text(), "line 1002: the script's waits add up to more than 1000000000000 ms");
+  EXPECT_EQ(r.script.inputs, kMaxInputs);
+  EXPECT_EQ(r.script.dumps, kMaxDumps);
+  EXPECT_EQ(r.script.totalMs, kMaxScriptMs);
+  const std::string sizeCap = repeated("#" + std::string(1022, ' ') + "\n", kMaxScriptBytes / 1024);
+  ASSERT_EQ(sizeCap.size(), static_cast<std::size_t>(kMaxScriptBytes));
+  EXPECT_TRUE(parseScript(sizeCap).ok);
+  EXPECT_FALSE(parseScript(sizeCap + "\n").ok);
+}
+
+// Read a piece at a time, a script costs the memory of the commands it
+// keeps, whatever the text around them, and reading stops at the first
+// error: nothing is read past a cap.
+TEST(ScriptParser, ReadsAPieceAtATimeKeepingOnlyTheCommands) {
+  // A reader of `total` bytes of `line` over and over (and then `tail`),
+  // that counts the bytes it handed out.
+  std::int64_t handed = 0;
+  auto endless = [&handed](std::string line, std::int64_t total, std::string tail = "") {
+    handed = 0;
+    return [&handed, line, total, tail](char* buffer, std::size_t size) -> std::ptrdiff_t {
+      std::size_t n = 0;
+      for (; n < size && handed < total + static_cast<std::int64_t>(tail.size()); ++n, ++handed)
+        buffer[n] = handed < total ? line[static_cast<std::size_t>(handed) % line.size()]
+                                   : tail[static_cast<std::size_t>(handed - total)];
+      return static_cast<std::ptrdiff_t>(n);
+    };
+  };
+  constexpr std::int64_t kChunk = 64 * 1024;  // what the parser asks for at most at once
+
+  // A 100 MB script of short commands: refused at the size cap, after
+  // reading just past it.
+  ParseResult r = parseScript(endless("wait 1\n", 100'000'000));
+  EXPECT_EQ(r.error.text(), "line 1198373: the script is longer than 8388608 bytes");
+  EXPECT_LE(handed, kMaxScriptBytes + kChunk);
+  EXPECT_EQ(r.script.commands.capacity(), 0u) << "a refused script keeps nothing";
+
+  // Bytes without end and without a newline (/dev/zero): refused at the
+  // line cap on the first read.
+  r = parseScript(endless(std::string(1, '\0'), INT64_MAX / 2));
+  EXPECT_EQ(r.error.text(), "line 1: the line is longer than 4096 bytes");
+  EXPECT_LE(handed, kChunk);
+
+  // A script of nearly 8 MiB, all comments but its last three lines: what
+  // it keeps is its three commands.
+  const std::string comment = "# " + std::string(60, '-') + "\n", commands = "dump\nwait 100\nkey 32\n";
+  const auto comments = static_cast<std::int64_t>((kMaxScriptBytes - commands.size()) / comment.size() * comment.size());
+  r = parseScript(endless(comment, comments, commands));
+  ASSERT_TRUE(r.ok) << r.error.text();
+  EXPECT_GT(handed, kMaxScriptBytes - 100);
+  EXPECT_EQ(describe(r.script), (std::vector<std::string>{"dump", "wait 100", "key 32"}));
+  EXPECT_LE(r.script.commands.capacity() * sizeof(Command), 4 * sizeof(Command));
+}
+
+// A read that fails is an unreadable script, never its end: the tool must
+// not run what it got so far.
+TEST(ScriptParser, AFailedReadIsReportedNotTakenForTheEnd) {
+  struct Case {
+    const char* what;
+    std::string before;  // what reads give before one fails
+    bool unreadable;
+    std::string error;
+  } cases[] = {
+      {"at once", "", true, "reading failed"},
+      {"in the middle of a line", "click frmIntro\ndump\nwait 10\nke", true, "reading failed"},
+      {"after whole lines", "click frmIntro\ndump\n", true, "reading failed"},
+      {"after a bad line, which is reported and ends the reading", "dump\nwiat 5\ndump\n", false,
+       "line 2: unknown command 'wiat' (display, wait, key, repeat, click, dump)"},
+  };
+  for (const Case& c : cases) {
+    std::size_t at = 0;
+    int readsAfterTheText = 0;
+    const ParseResult r = parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+      if (at == c.before.size()) {
+        ++readsAfterTheText;
+        return -1;
+      }
+      const std::size_t n = std::min<std::size_t>({3, size, c.before.size() - at});
+      std::memcpy(buffer, c.before.data() + at, n);
+      at += n;
+      return static_cast<std::ptrdiff_t>(n);
+    });
+    ASSERT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.unreadable, c.unreadable) << c.what;
+    EXPECT_EQ(c.unreadable ? r.error.message : r.error.text(), c.error) << c.what;
+    EXPECT_TRUE(r.script.commands.empty()) << c.what;
+    EXPECT_EQ(readsAfterTheText, c.unreadable ? 1 : 0) << c.what;
+  }
 }
 
 // Arbitrary bytes, built from script-like pieces and raw noise, always give a
@@ -174,6 +349,7 @@ TEST(ScriptParser, AnyBytesGiveAScriptOrAnErrorOnAnExistingLine) {
         text += pieces[next() % pieces.size()];
     }
     ParseResult r = parseScript(text);
+    expectSameInPieces(text, r, {1 + next() % 5});
     std::int64_t lines = 1;
     for (char c : text) lines += c == '\n';
     if (r.ok) {

@@ -1,11 +1,15 @@
 // The replay script parser on arbitrary bytes. Beyond not crashing, what it
 // promises: either a script or one error, never both; an error names a line
 // of the text and says what is wrong in printable ASCII; a script keeps every
-// argument within its bounds, points into no part of the text, adds its time
-// up right, and reads back the same when written out as text again.
+// argument within its bounds, points into no part of the text, adds its
+// time, keys and dumps up right within their caps, and reads back the same
+// when written out as text again; and the text read a few bytes at a time
+// gives the same script or error as the whole text.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,31 +52,52 @@ std::string written(const Script& script) {
 void checkScript(const Script& script) {
   expect(script.width >= rt::kMinLogicalWidth && script.width <= rt::kMaxLogicalWidth, "display width out of bounds");
   expect(script.height >= rt::kMinLogicalHeight && script.height <= rt::kMaxLogicalHeight, "display height out of bounds");
-  std::int64_t total = 0;
+  std::int64_t total = 0, inputs = 0, dumps = 0;
   for (const Command& command : script.commands) {
     if (const auto* w = std::get_if<Wait>(&command)) {
       expect(w->ms >= 0 && w->ms <= kMaxWaitMs, "wait out of bounds");
       total += w->ms;
     } else if (const auto* k = std::get_if<Key>(&command)) {
       expect(k->keyCode >= 0 && k->keyCode <= kMaxKeyCode, "key code out of bounds");
+      ++inputs;
     } else if (const auto* r = std::get_if<Repeat>(&command)) {
       expect(r->keyCode >= 0 && r->keyCode <= kMaxKeyCode, "repeat key code out of bounds");
       expect(r->count >= 1 && r->count <= kMaxRepeatCount, "repeat count out of bounds");
       expect(r->ms >= 0 && r->ms <= kMaxWaitMs, "repeat interval out of bounds");
       total += (r->count - 1) * r->ms;
+      inputs += r->count;
     } else if (const auto* c = std::get_if<Click>(&command)) {
       // One of the four names, viewed where they are kept, never in the text.
       expect(!c->target.empty() && clickTarget(c->target).data() == c->target.data(),
              "click target not one of the kept names", std::string(c->target));
+      ++inputs;
+    } else {
+      ++dumps;
     }
     expect(total <= kMaxScriptMs, "waits add up past the cap");
+    expect(inputs <= kMaxInputs, "keys and clicks add up past the cap");
+    expect(dumps <= kMaxDumps, "dumps past the cap");
   }
   expect(total == script.totalMs, "totalMs is not the sum of the waits",
          std::to_string(total) + " vs " + std::to_string(script.totalMs));
+  expect(inputs == script.inputs, "inputs is not the count of keys and clicks",
+         std::to_string(inputs) + " vs " + std::to_string(script.inputs));
+  expect(dumps == script.dumps, "dumps is not the count of dumps");
 }
 
 bool sameScript(const Script& a, const Script& b) {
-  return written(a) == written(b) && a.totalMs == b.totalMs;
+  return written(a) == written(b) && a.totalMs == b.totalMs && a.inputs == b.inputs && a.dumps == b.dumps;
+}
+
+// The streamed form, handed `piece` bytes a read.
+ParseResult parseInPieces(std::string_view text, std::size_t piece) {
+  std::size_t at = 0;
+  return parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    const std::size_t n = std::min({piece, size, text.size() - at});
+    std::memcpy(buffer, text.data() + at, n);
+    at += n;
+    return static_cast<std::ptrdiff_t>(n);
+  });
 }
 
 }  // namespace
@@ -80,6 +105,10 @@ bool sameScript(const Script& a, const Script& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const ParseResult result = parseScript(text);
+  const ParseResult streamed = parseInPieces(text, 1 + size % 7);
+  expect(!streamed.unreadable && streamed.ok == result.ok, "the text read in pieces parses otherwise");
+  expect(result.ok ? sameScript(streamed.script, result.script) : streamed.error.text() == result.error.text(),
+         "the text read in pieces gives another script or error", streamed.error.text());
   if (!result.ok) {
     std::int64_t lines = 1;
     for (char c : text) lines += c == '\n' ? 1 : 0;

@@ -1,7 +1,14 @@
 #include "tools/replay/script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <utility>
 
 namespace replay {
 namespace {
@@ -82,59 +89,92 @@ bool arity(const std::vector<std::string_view>& tokens, std::size_t args, std::s
   return false;
 }
 
-}  // namespace
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // some editors write it
+constexpr std::size_t kReadChunk = 64 * 1024;
 
-std::string_view clickTarget(std::string_view name) {
-  for (std::string_view t : kClickTargets)
-    if (t == name) return t;
-  return {};
-}
+// Takes the text in pieces of any size and parses it a line at a time. A
+// line that ends inside a piece is parsed where it lies; only a line cut by
+// the end of a piece is copied, into `pending_`, which the line cap keeps
+// small.
+class Parser {
+ public:
+  // False once the script is refused: nothing further is needed.
+  bool feed(std::string_view piece) {
+    if (!result_.ok) return false;
+    // What lies past the size cap is refused on the line it would be in,
+    // after the lines before it.
+    const auto room = static_cast<std::size_t>(kMaxScriptBytes - bytes_);
+    const bool tooBig = piece.size() > room;
+    if (tooBig) piece = piece.substr(0, room);
+    bytes_ += static_cast<std::int64_t>(piece.size());
+    while (!piece.empty()) {
+      const std::size_t newline = piece.find('\n');
+      const std::string_view part = piece.substr(0, newline);
+      if (pending_.size() + part.size() > static_cast<std::size_t>(kMaxLineBytes))
+        return fail(lineNumber_ + 1, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+      if (newline == std::string_view::npos) {
+        pending_.append(part);
+        break;
+      }
+      piece.remove_prefix(newline + 1);
+      ++lineNumber_;
+      if (pending_.empty()) {
+        if (!line(part)) return false;
+      } else {
+        pending_.append(part);
+        if (!line(pending_)) return false;
+        pending_.clear();
+      }
+    }
+    if (tooBig)
+      return fail(lineNumber_ + 1, "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
+    return true;
+  }
 
-ParseResult parseScript(std::string_view text) {
-  ParseResult result;
-  Script& script = result.script;
-  bool commandSeen = false;
-  std::int64_t lineNumber = 0;
-  std::size_t pos = 0;
-  auto fail = [&](std::string message) {
-    result.ok = false;
-    result.error = {lineNumber, std::move(message)};
-    result.script = {};
-    return result;
-  };
-  auto addTime = [&](std::int64_t ms) {
-    // Each term is at most kMaxRepeatCount * kMaxWaitMs (1e15), and the total
-    // stays at most kMaxScriptMs (1e12) before it, so the sum cannot overflow.
-    script.totalMs += ms;
-    return script.totalMs <= kMaxScriptMs;
-  };
-  const std::string tooLong =
-      "the script's waits add up to more than " + std::to_string(kMaxScriptMs) + " ms";
+  // The end of the text: the last line may lack its newline.
+  ParseResult finish() {
+    if (result_.ok && !pending_.empty()) {
+      ++lineNumber_;
+      line(pending_);
+    }
+    return std::move(result_);
+  }
 
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark some editors write
+  ParseResult unreadable(std::string reason) {
+    fail(0, std::move(reason));
+    result_.unreadable = true;
+    return std::move(result_);
+  }
 
-  while (pos < text.size()) {
-    ++lineNumber;
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF endings
-    if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+ private:
+  bool fail(std::int64_t lineNumber, std::string message) {
+    result_.ok = false;
+    result_.error = {lineNumber, std::move(message)};
+    result_.script = {};
+    return false;
+  }
+  bool fail(std::string message) { return fail(lineNumber_, std::move(message)); }
 
-    for (char c : line) {
+  // One whole line, without its newline.
+  bool line(std::string_view text) {
+    Script& script = result_.script;
+    if (lineNumber_ == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);  // CRLF endings
+    if (std::size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+
+    for (char c : text) {
       auto u = static_cast<unsigned char>(c);
       if ((u < 0x20 && c != '\t') || u >= 0x7F)
         return fail("unexpected byte " + quoted(std::string_view(&c, 1)) + " (scripts are plain ASCII text)");
     }
-    LineParser parser(line);
+    LineParser parser(text);
     const auto& t = parser.tokens();
-    if (t.empty()) continue;
+    if (t.empty()) return true;
 
     std::string error;
     std::string_view name = t[0];
     if (name == "display") {
-      if (commandSeen) return fail("display must come before any other command");
+      if (commandSeen_) return fail("display must come before any other command");
       if (!arity(t, 2, "display W H", error)) return fail(error);
       std::int64_t w = 0, h = 0;
       if (!readNumber(t[1], "display width", rt::kMinLogicalWidth, rt::kMaxLogicalWidth, w, error) ||
@@ -145,12 +185,13 @@ ParseResult parseScript(std::string_view text) {
     } else if (name == "wait") {
       std::int64_t ms = 0;
       if (!arity(t, 1, "wait MS", error) || !readNumber(t[1], "wait", 0, kMaxWaitMs, ms, error)) return fail(error);
-      if (!addTime(ms)) return fail(tooLong);
+      if (!addTime(ms)) return false;
       script.commands.push_back(Wait{ms});
     } else if (name == "key") {
       std::int64_t vk = 0;
       if (!arity(t, 1, "key VK", error) || !readNumber(t[1], "key code", 0, kMaxKeyCode, vk, error))
         return fail(error);
+      if (!addInputs(1)) return false;
       script.commands.push_back(Key{static_cast<int>(vk)});
     } else if (name == "repeat") {
       std::int64_t vk = 0, n = 0, ms = 0;
@@ -158,22 +199,87 @@ ParseResult parseScript(std::string_view text) {
           !readNumber(t[2], "repeat count", 1, kMaxRepeatCount, n, error) ||
           !readNumber(t[3], "repeat interval", 0, kMaxWaitMs, ms, error))
         return fail(error);
-      if (!addTime((n - 1) * ms)) return fail(tooLong);
+      if (!addTime((n - 1) * ms) || !addInputs(n)) return false;
       script.commands.push_back(Repeat{static_cast<int>(vk), n, ms});
     } else if (name == "click") {
       if (!arity(t, 1, "click NAME", error)) return fail(error);
       std::string_view target = clickTarget(t[1]);
       if (target.empty())
         return fail("click target " + quoted(t[1]) + " is not one of frmIntro, lblTitle, lblScroll, cmdExit");
+      if (!addInputs(1)) return false;
       script.commands.push_back(Click{target});
     } else if (name == "dump") {
       if (!arity(t, 0, "dump", error)) return fail(error);
+      if (++script.dumps > kMaxDumps) return fail("the script asks for more than " + std::to_string(kMaxDumps) + " dumps");
       script.commands.push_back(Dump{});
     } else {
       return fail("unknown command " + quoted(name) + " (display, wait, key, repeat, click, dump)");
     }
-    commandSeen = true;
+    commandSeen_ = true;
+    return true;
   }
+
+  // Each term is at most kMaxRepeatCount * kMaxWaitMs (1e15) and the totals
+  // stay within their caps before it, so the sums cannot overflow.
+  bool addTime(std::int64_t ms) {
+    result_.script.totalMs += ms;
+    if (result_.script.totalMs <= kMaxScriptMs) return true;
+    return fail("the script's waits add up to more than " + std::to_string(kMaxScriptMs) + " ms");
+  }
+  bool addInputs(std::int64_t n) {
+    result_.script.inputs += n;
+    if (result_.script.inputs <= kMaxInputs) return true;
+    return fail("the script's keys and clicks add up to more than " + std::to_string(kMaxInputs));
+  }
+
+  ParseResult result_;
+  std::string pending_;  // the start of a line not ended yet
+  std::int64_t bytes_ = 0;
+  std::int64_t lineNumber_ = 0;  // lines ended so far
+  bool commandSeen_ = false;
+};
+
+}  // namespace
+
+std::string_view clickTarget(std::string_view name) {
+  for (std::string_view t : kClickTargets)
+    if (t == name) return t;
+  return {};
+}
+
+ParseResult parseScript(std::string_view text) {
+  Parser parser;
+  parser.feed(text);
+  return parser.finish();
+}
+
+ParseResult parseScript(const ReadFunction& read) {
+  Parser parser;
+  std::vector<char> buffer(kReadChunk);
+  while (true) {
+    const std::ptrdiff_t n = read(buffer.data(), buffer.size());
+    if (n < 0) return parser.unreadable("reading failed");
+    if (n == 0 || !parser.feed({buffer.data(), std::min(static_cast<std::size_t>(n), buffer.size())})) break;
+  }
+  return parser.finish();
+}
+
+ParseResult parseScriptFile(const std::string& path) {
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Parser().unreadable(std::strerror(errno));
+  int readError = 0;
+  ParseResult result = parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    while (true) {
+      const ssize_t n = ::read(fd, buffer, size);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      readError = errno;
+      return -1;
+    }
+  });
+  if (!standardInput) ::close(fd);
+  if (result.unreadable) result.error.message = std::strerror(readError);
   return result;
 }
 
