@@ -5,16 +5,21 @@
 //   korvanth-replay -          read it from standard input
 //
 // Exit status: 0 when the script ran (to its end, or until the program
-// ended); 2 for a malformed script ("line N: ..." on stderr, nothing run), an
-// unreadable file or bad usage; 1 when the program threw (the lines printed
-// before stay) or the output could not be written.
+// ended); 2, before anything runs, for a malformed script or one past the
+// caps ("line N: ..." on stderr), an unreadable one ("FILE: reason") or bad
+// usage; 1 when the program threw (the lines printed before stay), the
+// output could not be written, or anything else failed (one line on stderr).
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <new>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "battle/program.h"
@@ -23,48 +28,94 @@
 
 namespace {
 
-bool readAll(std::istream& in, std::string& text) {
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = std::move(buffer).str();
-  return !in.bad();
+// Standard output through write(2), keeping the reason a write failed (a
+// closed pipe, a full disk) for the message.
+class Output : public std::streambuf {
+ public:
+  explicit Output(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  bool drain() {
+    for (const char* p = pbase(); p < pptr();) {
+      const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(pptr() - p));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error_ = errno;
+        return false;
+      }
+      p += n;
+    }
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return true;
+  }
+
+  int fd_;
+  int error_ = 0;
+  char buffer_[64 * 1024];
+};
+
+int replayMain(int argc, char** argv) {
+  if (argc != 2 || argv[1][0] == '\0') {
+    std::cerr << "usage: korvanth-replay SCRIPT   (or - for standard input)\n";
+    return 2;
+  }
+  const std::string path = argv[1];
+  replay::ParseResult parsed = replay::parseScriptFile(path);
+  if (parsed.unreadable) {
+    std::cerr << (path == "-" ? "standard input" : path) << ": " << parsed.error.message << '\n';
+    return 2;
+  }
+  if (!parsed.ok) {
+    std::cerr << parsed.error.text() << '\n';
+    return 2;
+  }
+
+  Output output(STDOUT_FILENO);
+  std::ostream out(&output);
+  out.exceptions(std::ios::badbit);  // a failed write ends the run at once
+  try {
+    replay::runScript(parsed.script, korvanth::runGame, out);
+    out.flush();
+  } catch (const std::exception& e) {
+    if (output.error() != 0) {
+      std::cerr << "korvanth-replay: cannot write the output: " << std::strerror(output.error()) << '\n';
+      return 1;
+    }
+    try {
+      out.flush();  // the lines printed before stay
+    } catch (const std::exception&) {
+    }
+    std::cerr << "korvanth-replay: the program failed: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '\0') {
-    std::cerr << "usage: korvanth-replay SCRIPT   (or - for standard input)\n";
-    return 2;
-  }
-  std::string path = argv[1];
-  std::string text;
-  if (path == "-") {
-    if (!readAll(std::cin, text)) {
-      std::cerr << "korvanth-replay: cannot read standard input\n";
-      return 2;
-    }
-  } else {
-    std::ifstream file(path, std::ios::binary);
-    if (!file || !readAll(file, text)) {
-      std::cerr << "korvanth-replay: cannot read " << path << ": " << std::strerror(errno) << '\n';
-      return 2;
-    }
-  }
-
-  replay::ParseResult parsed = replay::parseScript(text);
-  if (!parsed.ok) {
-    std::cerr << parsed.error.text() << '\n';
-    return 2;
-  }
-  std::ios::sync_with_stdio(false);
+  // Output to a closed pipe is a write error to report, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
-    replay::runScript(parsed.script, korvanth::runGame, std::cout);
+    return replayMain(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("korvanth-replay: out of memory\n", stderr);
   } catch (const std::exception& e) {
-    std::cout.flush();
-    std::cerr << "korvanth-replay: the program failed: " << e.what() << '\n';
-    return 1;
+    std::fprintf(stderr, "korvanth-replay: %s\n", e.what());
+  } catch (...) {
+    std::fputs("korvanth-replay: failed with an unknown error\n", stderr);
   }
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return 1;
 }
