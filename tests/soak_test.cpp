@@ -81,8 +81,8 @@ TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
   // The script really went through hyperspace and pauses.
   EXPECT_GT(hyperspaceChecks, checks / 4);
   EXPECT_GT(pausedChecks, 0);
-  // Stale entries of re-armed timers leave the queue as they come due.
-  EXPECT_LT(mostQueued, 1000u);
+  // One queue entry per running timer, at most the battle's 132.
+  EXPECT_LE(mostQueued, 132u);
   if (!KORVANTH_SANITIZED) {
     EXPECT_LT(residentAtEnd - residentAtFiveMinutes, 4 * 1024) << "resident memory grew";
   }
