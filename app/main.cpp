@@ -1,10 +1,7 @@
 // korvanth: the game in a full-screen window. Everything it shows is built
 // in; the command line can record a game, or show a recorded one.
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/command_line.h"
@@ -18,16 +15,14 @@ namespace {
 
 constexpr const char* kTitle = "Korvanth";
 
-// The recording to show, or nothing with one line on stderr.
+// The recording to show, or nothing with one line on stderr naming the file
+// (and the line, for a malformed one).
 std::optional<replay::Script> loadRecording(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
-    std::fprintf(stderr, "korvanth: %s: cannot be read\n", path.c_str());
+  replay::ParseResult parsed = replay::parseScriptFile(path);
+  if (parsed.unreadable) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), parsed.error.message.c_str());
     return std::nullopt;
   }
-  replay::ParseResult parsed = replay::parseScript(text.str());
   if (!parsed.ok) {
     std::fprintf(stderr, "%s:%lld: %s\n", path.c_str(), static_cast<long long>(parsed.error.line),
                  parsed.error.message.c_str());
