@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation python3 python3-fonttools
   xvfb xdotool imagemagick x11-utils
+  chromium python3-websocket
   clang libclang-rt-14-dev
   dpkg-dev file appstream desktop-file-utils
 )

@@ -249,7 +249,8 @@ set(KORVANTH_WEB_SDL2 "$cache/sdl2-$sdl2")
 set(KORVANTH_WEB_FREETYPE "$cache/freetype-$freetype")
 set(KORVANTH_WEB_GIFLIB "$cache/giflib-$giflib")
 EOF
-  mv "$current.tmp" "$current"
+  # Replaced only when it changed: a newer file makes the builds configure afresh.
+  if cmp -s "$current.tmp" "$current"; then rm "$current.tmp"; else mv "$current.tmp" "$current"; fi
   echo "$cache"
 }
 
@@ -264,6 +265,10 @@ web_build() {
     emcmake cmake -S . -B "$dir" -C tools/web/deps.cmake -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_CROSSCOMPILING_EMULATOR="$node" "$@" >"$cache/logs/configure-$(basename "$dir").log" 2>&1 ||
       die "configuring $dir failed (see $cache/logs/configure-$(basename "$dir").log)"
+  else
+    # (A target new in the CMake files is only known once they are read again.)
+    cmake -S . -B "$dir" >"$cache/logs/configure-$(basename "$dir").log" 2>&1 ||
+      die "configuring $dir failed (see $cache/logs/configure-$(basename "$dir").log)"
   fi
   # shellcheck disable=SC2086
   cmake --build "$dir" -j "$jobs" --target $targets >"$cache/logs/build-$(basename "$dir").log" 2>&1 ||
@@ -276,7 +281,7 @@ web_build() {
 build() {
   deps
   echo "== building the game for the browser"
-  web_build build-web korvanth --
+  web_build build-web korvanth-site --
   echo "== building the replay tool for node"
   web_build build-web-node korvanth-replay -- -DKORVANTH_SDL=OFF -DKORVANTH_WASM_EXCEPTIONS=ON
   echo "the site: $(pwd)/build-web/site"

@@ -194,10 +194,8 @@ def play(run, browser, base):
         raise Failure("no #again button with the #aborted message")
     run.say("aborted: korvanthStatus 'aborted', #aborted shown with #again")
 
-    mark = browser.event_mark()
+    # A fresh game starts in the same page, from the bytes it already has.
     page.click(*again)
-    if not page.wait_load(mark, 30):
-        raise Failure("#again did not load the page again")
     if not page.wait_for("window.korvanthStatus === 'running'", 30):
         raise Failure("after #again the game is not running")
     run.expect(f"!{visible('aborted')} && {visible('help')}", 2,
