@@ -34,7 +34,7 @@ struct PlaceRange {
   double width, height;
 };
 PlaceRange placeRange(const rt::Form& form);
-inline Place randomPlace(rt::App& app, const PlaceRange& range) {
+[[gnu::always_inline]] inline Place randomPlace(rt::App& app, const PlaceRange& range) {
   Place p{};
   p.x = rt::nearest(range.width * app.Rnd());
   p.y = rt::nearest(range.height * app.Rnd());
@@ -42,7 +42,7 @@ inline Place randomPlace(rt::App& app, const PlaceRange& range) {
 }
 
 // nearest(255 * r + 1) for red, green and blue in turn: components 1 to 256.
-inline rt::Colour randomColour(rt::App& app) {
+[[gnu::always_inline]] inline rt::Colour randomColour(rt::App& app) {
   rt::Integer red = rt::nearest(255.0 * app.Rnd() + 1.0);
   rt::Integer green = rt::nearest(255.0 * app.Rnd() + 1.0);
   rt::Integer blue = rt::nearest(255.0 * app.Rnd() + 1.0);

@@ -55,6 +55,9 @@ class Form {
   Integer DrawWidth = 1;
   void Cls() { dots_.clear(); }
   void PSet(Single x, Single y, Colour colour) { dots_.push_back({wholeTwips(x), wholeTwips(y), colour, DrawWidth}); }
+  // The same for whole-twip places (the star fields' 16-bit positions), which
+  // need no rounding.
+  void PSet(Integer x, Integer y, Colour colour) { dots_.push_back({x, y, colour, DrawWidth}); }
   const std::vector<Dot>& dots() const { return dots_; }
   std::uint64_t surfaceHash() const;  // FNV-1a over the dots, in order
 

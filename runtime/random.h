@@ -18,7 +18,9 @@ class Random {
     return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
   }
   // (next >> 8) / 2^24, in [0, 1).
-  float Rnd() { return static_cast<float>(next() >> 8) / 16777216.0f; }
+  // (Converted as a signed value, which it fits: the same number, by the
+  // cheaper conversion in WebAssembly.)
+  float Rnd() { return static_cast<float>(static_cast<std::int32_t>(next() >> 8)) / 16777216.0f; }
 
  private:
   std::uint64_t state_ = 0;

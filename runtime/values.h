@@ -21,8 +21,14 @@ inline Integer nearest(double v) {
   // Adding and taking away 1.5 * 2^52 leaves the whole number nearest to v,
   // ties to even, for |v| < 2^51: the sum has no bits below the units.
   constexpr double kShift = 6755399441055744.0, kLimit = 2251799813685248.0;
-  if (v > -kLimit && v < kLimit) {
+  if (v > -2147483648.0 && v < 2147483647.0) {
     // (Exact IEEE arithmetic: no fast-math, which would fold this away.)
+    // Within 32 bits, the case of every value the game rounds, the whole
+    // number converts in one plain 32-bit step.
+    auto whole = static_cast<std::int32_t>((v + kShift) - kShift);
+    return static_cast<Integer>(static_cast<std::uint16_t>(whole & 0xFFFF));
+  }
+  if (v > -kLimit && v < kLimit) {
     auto whole = static_cast<std::int64_t>((v + kShift) - kShift);
     return static_cast<Integer>(static_cast<std::uint16_t>(whole & 0xFFFF));
   }

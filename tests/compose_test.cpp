@@ -206,8 +206,8 @@ TEST(ComposeDots, EachWidthCoversItsPixelsAroundThePoint) {
 TEST(ComposeDots, NegativeTwipsRoundDownAndClsClears) {
   rt::App app(64, 48);
   BareForm form(app);
-  form.PSet(-1, 14, RGB(255, 0, 0));  // pixel (-1, 0): off screen
-  form.PSet(14, 14, RGB(0, 255, 0));  // pixel (0, 0)
+  form.PSet(-1.0f, 14.0f, RGB(255, 0, 0));  // pixel (-1, 0): off screen
+  form.PSet(14.0f, 14.0f, RGB(0, 255, 0));  // pixel (0, 0)
   rt::FrameBuffer frame = compose(form);
   EXPECT_EQ(at(frame, 0, 0), kGreen);
   EXPECT_EQ(inkOf(frame, 0).count, 1);

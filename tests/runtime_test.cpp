@@ -703,7 +703,7 @@ TEST(Headless, SurfaceDumpHashesTheDotsAsFourLittleEndianWords) {
     rt::writeSurface(empty, form);
     dumpEmpty = empty.str();
     form.DrawWidth = 2;
-    form.PSet(-15, 30, rt::RGB(1, 2, 3));
+    form.PSet(-15.0f, 30.0f, rt::RGB(1, 2, 3));
     rt::Json json;
     rt::writeSurface(json, form);
     dump = json.str();
