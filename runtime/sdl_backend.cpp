@@ -93,22 +93,13 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
   std::string error;
   screen_ = platform::open(title, error);
   if (!screen_.window) throw DisplayUnavailable(error);
-  if (options_.displayWidth > 0 && options_.displayHeight > 0) {
-    screen_.layout.width = options_.displayWidth;
-    screen_.layout.height = options_.displayHeight;
-  }
 
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(screen_.renderer, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  const int w = screen_.layout.width, h = screen_.layout.height;
-  texture_ = SDL_CreateTexture(screen_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (!texture_) {
-    error = SDL_GetError();
+  if (options_.displayWidth > 0 && options_.displayHeight > 0 &&
+      !platform::resize(screen_, options_.displayWidth, options_.displayHeight, error)) {
     platform::close(screen_);
     throw DisplayUnavailable(error);
   }
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  const int w = screen_.layout.width, h = screen_.layout.height;
   SDL_StopTextInput();                          // keys only, no text entry or input method
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // only clicks matter: moving the mouse wakes nothing
   // Gamepads, plugged in now (SDL announces them as added) or later. A game
@@ -118,18 +109,13 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
   // Show a black frame now: the renderer's first upload and present are by
   // far its slowest (shaders are built), and the ticks of the first moments
   // of the game should not wait for that.
-  SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), w * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetRenderDrawColor(screen_.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(screen_.renderer);
-  SDL_RenderCopy(screen_.renderer, texture_, nullptr, nullptr);
-  SDL_RenderPresent(screen_.renderer);
+  platform::present(screen_, frame_);
   clock_ = RealClock(monotonicNs());
   if (options_.feed) noticeUntilNs_ = monotonicNs() + kNoticeNs;
 }
 
 SdlBackend::~SdlBackend() {
   pads_.reset();
-  SDL_DestroyTexture(texture_);
   platform::close(screen_);
 }
 
@@ -214,13 +200,7 @@ bool SdlBackend::handleNextEvent(App& app, const std::function<bool()>& done) {
       }
       break;
     case SDL_RENDER_DEVICE_RESET:
-      // The renderer lost its textures; make ours again.
-      texture_ = SDL_CreateTexture(screen_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   screen_.layout.width, screen_.layout.height);
-      if (texture_) {
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-      }
+      platform::renderDeviceReset(screen_);
       dirty_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -347,7 +327,7 @@ void SdlBackend::deliverClick(App& app, int windowX, int windowY) {
   const int lw = screen_.layout.width, lh = screen_.layout.height;
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(screen_.window, &ww, &wh);
-  SDL_GetRendererOutputSize(screen_.renderer, &ow, &oh);
+  platform::outputSize(screen_, ow, oh);
   if (ww <= 0 || wh <= 0) return;
   double px = (windowX + 0.5) * ow / ww;
   double py = (windowY + 0.5) * oh / wh;
@@ -422,16 +402,7 @@ void SdlBackend::showFrame(App& app) {
   }
   if (afterCompose) afterCompose(app.now());
 
-  SDL_Renderer* renderer = screen_.renderer;
-  SDL_UpdateTexture(texture_, nullptr, shown->pixels.data(), w * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  Placement p = placeFrame(ow, oh, w, h);
-  SDL_Rect dest{p.dest.x, p.dest.y, p.dest.w, p.dest.h};
-  SDL_RenderCopy(renderer, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer);
+  platform::present(screen_, *shown);
   ++framesShown_;
 }
 
@@ -457,8 +428,10 @@ void SdlBackend::waitForWork(App& app) {
   FedInput next;
   if (options_.feed)
     wake = std::min(wake, clock_.readingFor(options_.feed->peek(next) ? next.at : options_.feed->endsAt()));
-  if (wake <= now) return;
-  platform::wait(static_cast<int>((wake - now + kNsPerMs - 1) / kNsPerMs));
+  // In a page everything waits for the next animation frame: ticks due by
+  // then run at it, in order, and the frame shows them all at once.
+  if (wake <= now && !platform::pacesFrames()) return;
+  platform::wait(static_cast<int>(std::max<std::int64_t>(0, wake - now + kNsPerMs - 1) / kNsPerMs));
 }
 
 void SdlBackend::closeRequested(App& app) {

@@ -26,7 +26,6 @@
 
 union SDL_Event;
 struct SDL_KeyboardEvent;
-struct SDL_Texture;
 
 namespace rt {
 
@@ -88,7 +87,7 @@ class SdlBackend : public Backend {
   std::uint64_t framesShown() const { return framesShown_; }
   // The monotonic reading at which the key being handled (or the last one) arrived.
   std::int64_t lastKeyArrivalNs() const { return lastKeyArrivalNs_; }
-  bool vsync() const { return vsync_; }
+  bool vsync() const { return screen_.vsync; }
   // True once the program was closed from outside (not by its own End).
   bool closedFromOutside() const { return closedFromOutside_; }
 
@@ -117,10 +116,8 @@ class SdlBackend : public Backend {
 
   WindowOptions options_;
   platform::Screen screen_;
-  SDL_Texture* texture_ = nullptr;
   bool fullScreen_ = true;
   bool toggleWanted_ = false;
-  bool vsync_ = false;
 
   RealClock clock_{0};
   std::unique_ptr<Pending> pending_;

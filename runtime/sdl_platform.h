@@ -8,9 +8,11 @@
 #include <string>
 
 #include "runtime/display.h"
+#include "runtime/frame_buffer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace rt::platform {
 
@@ -19,8 +21,10 @@ void prepare();
 
 struct Screen {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // a desktop's (none in a page)
+  SDL_Texture* texture = nullptr;    // the frame on the renderer, at the logical size
   DisplayLayout layout;  // the logical display chosen for it, for the whole run
+  bool vsync = false;    // presents wait for the screen's refresh
 };
 // Starts SDL's video and opens the window: full screen on a desktop, the
 // page's canvas in a browser. Empty, with `error` set, when there is no
@@ -29,6 +33,21 @@ Screen open(const char* title, std::string& error);
 
 // Closes the window and SDL.
 void close(Screen& screen);
+
+// The logical display may be set to another size after `open` (a recording
+// shown again on the display it was made on): makes what shows it anew.
+bool resize(Screen& screen, int widthPixels, int heightPixels, std::string& error);
+
+// Shows a frame of the logical display's size: enlarged by a whole number
+// and centred on black in a window, put into the canvas in a page.
+void present(Screen& screen, const FrameBuffer& frame);
+
+// The pixels the window shows the frame on (more than its points on a
+// high-DPI screen), for placing a click.
+void outputSize(const Screen& screen, int& width, int& height);
+
+// The renderer lost its textures: makes ours again.
+void renderDeviceReset(Screen& screen);
 
 // Whether the backend keeps its frames on its own 60 Hz grid (a desktop),
 // or the platform paces them (a page's animation frames).

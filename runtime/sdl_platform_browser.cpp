@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "runtime/sdl_platform.h"
 
@@ -89,7 +90,6 @@ void prepare() {
 }
 
 void close(Screen& s) {
-  if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   SDL_Quit();
   s = {};
@@ -104,9 +104,9 @@ Screen open(const char* title, std::string& error) {
   // The logical display for the viewport at start; later sizes only move
   // and enlarge the canvas.
   s.layout = layoutForScreen(viewportWidth(), viewportHeight());
+  // No renderer: frames go straight into the canvas's own pixels.
   s.window = SDL_CreateWindow(title, 0, 0, s.layout.width, s.layout.height, 0);
-  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!s.renderer) {
+  if (!s.window || !SDL_GetWindowSurface(s.window)) {
     error = SDL_GetError();
     close(s);
     return s;
@@ -116,6 +116,40 @@ Screen open(const char* title, std::string& error) {
   followViewport();
   return s;
 }
+
+bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
+  SDL_SetWindowSize(s.window, widthPixels, heightPixels);
+  if (!SDL_GetWindowSurface(s.window)) {
+    error = SDL_GetError();
+    return false;
+  }
+  s.layout.width = shown.width = widthPixels;
+  s.layout.height = shown.height = heightPixels;
+  placedWidth = placedHeight = 0;
+  followViewport();
+  return true;
+}
+
+void present(Screen& s, const FrameBuffer& frame) {
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!surface || surface->w != frame.width || surface->h != frame.height) return;
+  // The canvas's pixels are red, green, blue bytes in memory order: the
+  // frame's 0x00RRGGBB with red and blue changing places.
+  const std::uint32_t* from = frame.pixels.data();
+  for (int y = 0; y < frame.height; ++y) {
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < frame.width; ++x, ++from) {
+      const std::uint32_t p = *from;
+      to[x] = (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+  }
+  SDL_UpdateWindowSurface(s.window);
+}
+
+void outputSize(const Screen& s, int& width, int& height) { SDL_GetWindowSize(s.window, &width, &height); }
+
+void renderDeviceReset(Screen&) {}
 
 bool pacesFrames() { return true; }
 

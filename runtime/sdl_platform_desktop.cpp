@@ -118,6 +118,16 @@ int maxDrawableSide(SDL_Renderer* renderer) {
   return side;
 }
 
+// The streaming texture the frame is uploaded into, at the logical size.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  }
+  return t;
+}
+
 }  // namespace
 
 void prepare() {
@@ -134,6 +144,7 @@ void prepare() {
 }
 
 void close(Screen& s) {
+  if (s.texture) SDL_DestroyTexture(s.texture);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   // Errors about a window another program destroyed come back now, while
@@ -186,7 +197,44 @@ Screen open(const char* title, std::string& error) {
   int pw = 0, ph = 0;
   if (SDL_GetRendererOutputSize(s.renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return fail(sdlError());
   s.layout = layoutForScreen(pw, ph);
+  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
+  if (!s.texture) return fail(sdlError());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   return s;
+}
+
+bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
+  SDL_Texture* t = makeTexture(s.renderer, widthPixels, heightPixels);
+  if (!t) {
+    error = sdlError();
+    return false;
+  }
+  SDL_DestroyTexture(s.texture);
+  s.texture = t;
+  s.layout.width = widthPixels;
+  s.layout.height = heightPixels;
+  return true;
+}
+
+void present(Screen& s, const FrameBuffer& frame) {
+  SDL_UpdateTexture(s.texture, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+  Placement p = placeFrame(ow, oh, frame.width, frame.height);
+  SDL_Rect dest{p.dest.x, p.dest.y, p.dest.w, p.dest.h};
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
+  SDL_RenderPresent(s.renderer);
+}
+
+void outputSize(const Screen& s, int& width, int& height) {
+  if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) width = height = 0;
+}
+
+void renderDeviceReset(Screen& s) {
+  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
 }
 
 bool pacesFrames() { return false; }
