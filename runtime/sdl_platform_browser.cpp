@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "runtime/sdl_platform.h"
 
@@ -61,11 +62,25 @@ EM_JS(int, toggleDocumentFullScreen, (), {
   }
 });
 
+// The canvas's 2D context, made once (false when there is none).
+EM_JS(int, canvasTakesFrames, (), {
+  if (!Module['korvanthContext']) Module['korvanthContext'] = Module['canvas'].getContext('2d', {alpha: false});
+  return Module['korvanthContext'] ? 1 : 0;
+});
+
+// Puts a frame of red, green, blue, alpha bytes into the canvas, read in
+// place from the program's memory.
+EM_JS(void, putFrame, (const void* pixels, int width, int height), {
+  var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+  Module['korvanthContext'].putImageData(new ImageData(bytes, width, height), 0, 0);
+});
+
 EM_JS(void, tellPageEnded, (int status), {
   if (Module['onGameEnded']) Module['onGameEnded'](status);
 });
 
 DisplayLayout shown;  // the logical display and where the canvas stands now
+std::vector<std::uint32_t> rgba;  // the frame as the canvas takes it
 int placedWidth = 0, placedHeight = 0;
 
 // Follows the viewport: the same logical display, placed anew when the
@@ -106,7 +121,7 @@ Screen open(const char* title, std::string& error) {
   s.layout = layoutForScreen(viewportWidth(), viewportHeight());
   // No renderer: frames go straight into the canvas's own pixels.
   s.window = SDL_CreateWindow(title, 0, 0, s.layout.width, s.layout.height, 0);
-  if (!s.window || !SDL_GetWindowSurface(s.window)) {
+  if (!s.window || !canvasTakesFrames()) {
     error = SDL_GetError();
     close(s);
     return s;
@@ -119,8 +134,8 @@ Screen open(const char* title, std::string& error) {
 
 bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   SDL_SetWindowSize(s.window, widthPixels, heightPixels);
-  if (!SDL_GetWindowSurface(s.window)) {
-    error = SDL_GetError();
+  if (!canvasTakesFrames()) {
+    error = "the canvas has no 2D context";
     return false;
   }
   s.layout.width = shown.width = widthPixels;
@@ -130,21 +145,17 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   return true;
 }
 
-void present(Screen& s, const FrameBuffer& frame) {
-  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-  if (!surface || surface->w != frame.width || surface->h != frame.height) return;
-  // The canvas's pixels are red, green, blue bytes in memory order: the
-  // frame's 0x00RRGGBB with red and blue changing places.
+void present(Screen&, const FrameBuffer& frame) {
+  // The canvas takes red, green, blue and alpha bytes in memory order: the
+  // frame's 0x00RRGGBB with red and blue changing places, fully opaque.
+  rgba.resize(frame.pixels.size());
   const std::uint32_t* from = frame.pixels.data();
-  for (int y = 0; y < frame.height; ++y) {
-    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
-    for (int x = 0; x < frame.width; ++x, ++from) {
-      const std::uint32_t p = *from;
-      to[x] = (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    }
+  std::uint32_t* to = rgba.data();
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+    const std::uint32_t p = from[i];
+    to[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
   }
-  SDL_UpdateWindowSurface(s.window);
+  putFrame(rgba.data(), frame.width, frame.height);
 }
 
 void outputSize(const Screen& s, int& width, int& height) { SDL_GetWindowSize(s.window, &width, &height); }
