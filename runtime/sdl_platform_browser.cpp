@@ -69,10 +69,16 @@ EM_JS(int, canvasTakesFrames, (), {
 });
 
 // Puts a frame of red, green, blue, alpha bytes into the canvas, read in
-// place from the program's memory.
+// place from the program's memory (the view on it made again only when the
+// memory grew or the frame moved).
 EM_JS(void, putFrame, (const void* pixels, int width, int height), {
-  var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-  Module['korvanthContext'].putImageData(new ImageData(bytes, width, height), 0, 0);
+  var image = Module['korvanthImage'];
+  if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width ||
+      image.height !== height) {
+    image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    Module['korvanthImage'] = image;
+  }
+  Module['korvanthContext'].putImageData(image, 0, 0);
 });
 
 EM_JS(void, tellPageEnded, (int status), {

@@ -5,7 +5,10 @@
 #include FT_OUTLINE_H
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/controls.h"
 
@@ -53,6 +56,56 @@ bool placeOutline(FT_Outline& outline, double scale, double penX, double baselin
   return true;
 }
 
+// Small glyphs are drawn again and again at the same places within a pixel
+// (every line of a label starts on a whole pixel, and a label moves by whole
+// pixels). They are rasterised where their box starts on a whole pixel and
+// laid down where they stand, and their coverage is kept, keyed by the
+// outline as placed (26.6 pixels) moved to that pixel, so a glyph looks the
+// same wherever it stands and costs one rasterisation at most. Larger ones (a
+// swelling title) are rasterised where they stand, clipped, every time, so
+// nothing larger than this is ever kept.
+constexpr double kKeptEmPx = 128;
+constexpr std::size_t kKeptGlyphs = 4096;
+
+struct Coverage {
+  std::int16_t y, x, length;  // from the whole pixel the outline's box starts on
+  std::uint8_t coverage;
+};
+
+struct KeptOutline {
+  const FontFace* face;
+  FT_UInt glyph;
+  std::vector<std::int32_t> points;  // x, y pairs, 26.6, from that whole pixel
+  bool operator==(const KeptOutline& o) const { return face == o.face && glyph == o.glyph && points == o.points; }
+};
+
+struct HashKeptOutline {
+  std::size_t operator()(const KeptOutline& k) const {
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ reinterpret_cast<std::uintptr_t>(k.face) ^ (std::uint64_t{k.glyph} << 32);
+    for (std::int32_t v : k.points) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(h);
+  }
+};
+
+std::unordered_map<KeptOutline, std::vector<Coverage>, HashKeptOutline> gKept;
+
+struct Collector {
+  std::vector<Coverage>* spans;
+  int originX, originY;
+};
+
+void collectSpans(int y, int count, const FT_Span* spans, void* user) {
+  auto* c = static_cast<Collector*>(user);
+  for (int i = 0; i < count; ++i)
+    c->spans->push_back({static_cast<std::int16_t>(y - c->originY), static_cast<std::int16_t>(spans[i].x - c->originX),
+                         static_cast<std::int16_t>(spans[i].len), spans[i].coverage});
+}
+
+void layDown(Canvas& canvas, const std::vector<Coverage>& spans, int originX, int originY, std::uint32_t rgb) {
+  for (const Coverage& span : spans)
+    canvas.blendRun(originX + span.x, originX + span.x + span.length, originY + span.y, rgb, span.coverage);
+}
+
 }  // namespace
 
 void drawTextLine(Canvas& canvas, const FontFace& face, double emPx, double x, double baselineY,
@@ -90,6 +143,34 @@ void drawTextLine(Canvas& canvas, const FontFace& face, double emPx, double x, d
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) continue;
     ClipBox reach;
     if (!placeOutline(slot->outline, scale, penX, baselineY, reach)) continue;
+    if (emPx <= kKeptEmPx) {
+      if (reach.intersect(clip).empty()) continue;
+      // The outline moved to the whole pixel its box starts on is the key.
+      KeptOutline key{&face, glyph, {}};
+      key.points.reserve(static_cast<std::size_t>(slot->outline.n_points) * 2);
+      for (int i = 0; i < slot->outline.n_points; ++i) {
+        key.points.push_back(static_cast<std::int32_t>(slot->outline.points[i].x - reach.x0 * 64LL));
+        key.points.push_back(static_cast<std::int32_t>(slot->outline.points[i].y - reach.y0 * 64LL));
+      }
+      auto it = gKept.find(key);
+      if (it == gKept.end()) {
+        // Rasterised whole, once, where its box starts on pixel (0, 0): the
+        // same coverage wherever the glyph stands (the rasteriser's own
+        // arithmetic is not quite the same at every place), and inside any
+        // clip the same as a clipped one.
+        if (gKept.size() >= kKeptGlyphs) gKept.clear();
+        it = gKept.emplace(std::move(key), std::vector<Coverage>{}).first;
+        FT_Outline_Translate(&slot->outline, -reach.x0 * 64L, -reach.y0 * 64L);
+        Collector collector{&it->second, 0, 0};
+        FT_Raster_Params whole{};
+        whole.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT;
+        whole.gray_spans = collectSpans;
+        whole.user = &collector;
+        FT_Outline_Render(slot->library, &slot->outline, &whole);
+      }
+      layDown(canvas, it->second, reach.x0, reach.y0, rgb);
+      continue;
+    }
     if (reach.intersect(clip).empty()) continue;
     FT_Outline_Render(slot->library, &slot->outline, &params);
   }
