@@ -31,19 +31,24 @@ EM_JS(void, placeCanvas, (int x, int y, int w, int h), {
   canvas.style.height = (h / ratio) + 'px';
 });
 
-// Until the browser's next animation frame; a hidden page gets none, so a
-// timer (which the browser slows down there) ends the wait as well.
+// Until the browser's next animation frame. A hidden page gets none: there
+// a timer (which the browser slows down) ends the wait instead, and a page
+// hidden while waiting stops waiting.
 EM_ASYNC_JS(void, nextAnimationFrame, (int timeoutMs), {
   await new Promise(function(resolve) {
-    var timer = 0;
-    var frame = requestAnimationFrame(function() {
-      clearTimeout(timer);
+    if (document.hidden) {
+      setTimeout(resolve, Math.max(timeoutMs, 100));
+      return;
+    }
+    var done = false;
+    function finish() {
+      if (done) return;
+      done = true;
+      document.removeEventListener('visibilitychange', finish);
       resolve();
-    });
-    timer = setTimeout(function() {
-      cancelAnimationFrame(frame);
-      resolve();
-    }, Math.max(timeoutMs, 100));
+    }
+    requestAnimationFrame(finish);
+    document.addEventListener('visibilitychange', finish);
   });
 });
 
