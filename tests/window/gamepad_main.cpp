@@ -2,8 +2,8 @@
 // gamepad that SDL makes up (a virtual joystick of the game controller
 // kind), so no device is needed. It checks that each button reaches the
 // game as its key, that a held stick moves the ship as a held arrow key
-// does (at once, then repeating), that a pad plugged in during the game
-// works, and that Back while paused is "Abort Mission". It prints what it
+// does (at once, then repeating), that pads plugged in during the game work,
+// two at once, and that Back while paused is "Abort Mission". It prints what it
 // saw, one line a check, and exits 0 when all held, 1 when one did not.
 #include <SDL.h>
 
@@ -96,9 +96,9 @@ int main() {
     auto battle = [&app]() -> korvanth::FrmBattle& {
       return *static_cast<korvanth::FrmBattle*>(app.findForm("frmBattle"));
     };
-    std::unique_ptr<VirtualPad> pad;
+    std::unique_ptr<VirtualPad> pad, second;
     rt::Single shipLeft = 0;
-    std::size_t mark = 0;
+    std::size_t mark = 0, mark2 = 0;
     const std::vector<Step> steps = {
         {0.3, [&] { app.activeForm()->clickNamed("frmIntro"); }},  // into the battle
         // Plugged in during the game.
@@ -122,12 +122,14 @@ int main() {
            check(log.count(39, mark) == 1, "the D-pad's right is the Right arrow");
            check(log.count(13, mark) == 2, "X and Y are Enter");
            check(battle().HyperOn == 0, "hyperspace went on and off again");
-           // Hold the stick left, past the dead zone, for just over a second.
+           // Hold the stick left, past the dead zone, for 0.7 s: the first key,
+           // then repeats from half a second on (about eight keys, far from
+           // the left edge, 19 steps away).
            shipLeft = battle().imgShip.Left;
            mark = log.entries.size();
            pad->axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
          }},
-        {3.0, [&] {
+        {2.6, [&] {
            pad->axis(SDL_CONTROLLER_AXIS_LEFTX, -2000);  // back inside the dead zone
            const int lefts = log.count(37, mark);
            const rt::Single moved = shipLeft - battle().imgShip.Left;
@@ -136,8 +138,19 @@ int main() {
                  "the ship went " + std::to_string(static_cast<int>(moved)) + " twips left, 200 a key");
            mark = log.entries.size();
          }},
+        // A second pad beside the first: its buttons count too.
+        {3.1, [&] {
+           second = std::make_unique<VirtualPad>();
+           check(second->ok(), "a second controller is plugged in");
+         }},
+        {3.2, [&] {
+           mark2 = log.entries.size();
+           second->button(SDL_CONTROLLER_BUTTON_A, true);
+         }},
         {3.3, [&] {
+           second->button(SDL_CONTROLLER_BUTTON_A, false);
            check(log.count(37, mark) == 0, "the stick let go, the keys stop");
+           check(log.count(32, mark2) == 1, "the second controller's A is Space");
            pad->button(SDL_CONTROLLER_BUTTON_START, true);
          }},
         {3.4, [&] {
