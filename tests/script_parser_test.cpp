@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/script_pieces.h"
 #include "tools/replay/script.h"
 
 namespace {
@@ -36,16 +37,7 @@ std::vector<std::string> describe(const Script& s) {
   return out;
 }
 
-// The streamed form on `text`, handed over at most `piece` bytes a read.
-ParseResult parseInPieces(std::string_view text, std::size_t piece) {
-  std::size_t at = 0;
-  return parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
-    const std::size_t n = std::min({piece, size, text.size() - at});
-    std::memcpy(buffer, text.data() + at, n);
-    at += n;
-    return static_cast<std::ptrdiff_t>(n);
-  });
-}
+using scripttest::parseInPieces;
 
 // Whole text or any pieces, it is one parse: the same script or error.
 void expectSameInPieces(std::string_view text, const ParseResult& whole,

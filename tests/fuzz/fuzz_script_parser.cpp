@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "support/script_pieces.h"
 #include "tools/replay/script.h"
 
 namespace {
@@ -89,16 +90,7 @@ bool sameScript(const Script& a, const Script& b) {
   return written(a) == written(b) && a.totalMs == b.totalMs && a.inputs == b.inputs && a.dumps == b.dumps;
 }
 
-// The streamed form, handed `piece` bytes a read.
-ParseResult parseInPieces(std::string_view text, std::size_t piece) {
-  std::size_t at = 0;
-  return parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
-    const std::size_t n = std::min({piece, size, text.size() - at});
-    std::memcpy(buffer, text.data() + at, n);
-    at += n;
-    return static_cast<std::ptrdiff_t>(n);
-  });
-}
+using scripttest::parseInPieces;
 
 }  // namespace
 
