@@ -1,7 +1,7 @@
 #include "backdrop/hyperspace.h"
 
 #include "backdrop/starfield.h"
-#include "runtime/app.h"
+#include "runtime/forms/app.h"
 
 namespace korvanth {
 

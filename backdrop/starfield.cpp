@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runtime/app.h"
+#include "runtime/forms/app.h"
 
 namespace korvanth {
 namespace {

@@ -4,8 +4,8 @@
 // its own star positions and its own timer.
 #include <array>
 
-#include "runtime/app.h"
-#include "runtime/form.h"
+#include "runtime/forms/app.h"
+#include "runtime/forms/form.h"
 
 namespace korvanth {
 

@@ -8,7 +8,7 @@
 #include "combat/player_guns.h"
 #include "combat/regeneration.h"
 #include "combat/ship_guns.h"
-#include "runtime/app.h"
+#include "runtime/forms/app.h"
 
 namespace korvanth {
 

@@ -3,7 +3,7 @@
 // (battle_state.h); here are its events: Load and Activate (start-up,
 // startup.cpp) and KeyDown with the pause (the pilot's keys,
 // pilot_controls.cpp), and the wiring of every timer to its mechanism.
-#include "battle/battle_state.h"
+#include "battle_state/battle_state.h"
 
 namespace korvanth {
 

@@ -2,11 +2,12 @@
 // preview); each is tested against the pause frame as it is at the press.
 #include "battle/frm_battle.h"
 #include "combat/ship_members.h"
+#include "runtime/forms/key_codes.h"
 
 namespace korvanth {
 namespace {
 
-enum Key : Integer { kEnter = 13, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
+using namespace rt::keys;
 constexpr rt::Single kShipStep = 200;  // twips per key press
 
 }  // namespace

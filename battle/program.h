@@ -1,7 +1,7 @@
 #pragma once
 // The game program: creates the start-up form frmBattle (whose Load shows the
 // intro and waits for it) and runs until the program ends.
-#include "runtime/app.h"
+#include "runtime/forms/app.h"
 
 namespace korvanth {
 

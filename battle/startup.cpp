@@ -5,7 +5,7 @@
 #include "battle/frm_battle.h"
 #include "combat/ship_members.h"
 #include "intro/frm_intro.h"
-#include "runtime/app.h"
+#include "runtime/forms/app.h"
 
 namespace korvanth {
 namespace {

@@ -7,13 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 #include "battle/program.h"
 #include "bench/naive_text.h"
 #include "intro/frm_intro.h"
-#include "runtime/compose.h"
-#include "runtime/headless.h"
+#include "runtime/drawing/compose.h"
+#include "runtime/headless/headless.h"
 
 namespace {
 
@@ -33,33 +34,43 @@ struct Figures {
 
 int main(int argc, char** argv) {
   const int width = argc > 2 ? std::atoi(argv[1]) : 960, height = argc > 2 ? std::atoi(argv[2]) : 540;
-  rt::HeadlessSession s(width, height, korvanth::runGame);
   Figures ours, plain, atTen;
   rt::FrameBuffer frame;
   std::vector<std::uint8_t> bitmap;
   int ticks = 0, largest = 0;
   bool grown = false, done = false;
-  while (!done && ticks < 1000) {
-    s.wait(100);
-    ++ticks;
-    s.onProgram([&] {
-      auto* intro = static_cast<korvanth::FrmIntro*>(s.app().findForm("frmIntro"));
-      largest = std::max<int>(largest, intro->TitleSize);
-      if (intro->TitleSize > 8) grown = true;
-      if (grown && intro->TitleSize == 8) done = true;  // the reset closes the cycle
-      auto t0 = std::chrono::steady_clock::now();
-      rt::composeForm(*intro, frame);
-      auto t1 = std::chrono::steady_clock::now();
-      intro->lblTitle.Visible = false;
-      rt::composeForm(*intro, frame);
-      drawLabelWhole(intro->lblTitle, frame, bitmap);
-      intro->lblTitle.Visible = true;
-      auto t2 = std::chrono::steady_clock::now();
-      ours.samples.push_back(microseconds(t1 - t0));
-      plain.samples.push_back(microseconds(t2 - t1));
-      if (intro->TitleSize <= 10) atTen.samples.push_back(microseconds(t1 - t0));
-    });
-  }
+  rt::App* app = nullptr;
+  // A frame after every title tick (the title's timer ticks every 100 ms),
+  // until the title has grown and been reset once.
+  auto measure = [&] {
+    auto* intro = static_cast<korvanth::FrmIntro*>(app->findForm("frmIntro"));
+    largest = std::max<int>(largest, intro->TitleSize);
+    if (intro->TitleSize > 8) grown = true;
+    if (grown && intro->TitleSize == 8) done = true;  // the reset closes the cycle
+    auto t0 = std::chrono::steady_clock::now();
+    rt::composeForm(*intro, frame);
+    auto t1 = std::chrono::steady_clock::now();
+    intro->lblTitle.Visible = false;
+    rt::composeForm(*intro, frame);
+    drawLabelWhole(intro->lblTitle, frame, bitmap);
+    intro->lblTitle.Visible = true;
+    auto t2 = std::chrono::steady_clock::now();
+    ours.samples.push_back(microseconds(t1 - t0));
+    plain.samples.push_back(microseconds(t2 - t1));
+    if (intro->TitleSize <= 10) atTen.samples.push_back(microseconds(t1 - t0));
+  };
+  rt::runHeadless(
+      width, height,
+      [&](rt::App& a) {
+        app = &a;
+        korvanth::runGame(a);
+      },
+      [&](std::deque<rt::TimedInput>& queue) {
+        if (done || ticks >= 1000) return false;
+        ++ticks;
+        queue.push_back(rt::TimedInput::callAt(ticks * 100, measure));
+        return true;
+      });
   std::printf("intro at %d x %d, one title cycle: %d title ticks, largest title %d pt\n", width, height, ticks, largest);
   ours.print("compositor:");
   plain.print("whole-string bitmap:");

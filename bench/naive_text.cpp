@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/text.h"
+#include "runtime/text/text.h"
 
 void drawLabelWhole(const rt::Label& label, rt::FrameBuffer& out, std::vector<std::uint8_t>& bitmap) {
   const rt::FontFace& face = rt::fontFace(label.font());

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/compose.h"
-#include "runtime/controls.h"
+#include "runtime/drawing/compose.h"
+#include "runtime/forms/controls.h"
 
 void drawLabelWhole(const rt::Label& label, rt::FrameBuffer& out, std::vector<std::uint8_t>& bitmap);

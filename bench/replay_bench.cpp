@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "battle/program.h"
-#include "runtime/compose.h"
-#include "runtime/form.h"
-#include "tools/replay/runner.h"
-#include "tools/replay/script.h"
+#include "runtime/drawing/compose.h"
+#include "runtime/forms/form.h"
+#include "replay/runner.h"
+#include "recording/script.h"
 
 namespace {
 
@@ -57,22 +57,22 @@ double percentile(std::vector<double> values, double p) {
 
 // The script cut off after its first `ms` of virtual time: the commands up to
 // the one that reaches it, that one shortened to fit.
-replay::Script firstPart(const replay::Script& script, std::int64_t ms) {
+recording::Script firstPart(const recording::Script& script, std::int64_t ms) {
   std::int64_t t = 0;
   std::size_t n = 0;
-  std::optional<replay::Command> last;
+  std::optional<recording::Command> last;
   while (n < script.commands.size() && t < ms) {
-    const replay::Command& c = script.commands[n++];
-    if (const auto* w = std::get_if<replay::Wait>(&c)) {
-      if (t + w->ms > ms) last = replay::Wait{ms - t};
+    const recording::Command& c = script.commands[n++];
+    if (const auto* w = std::get_if<recording::Wait>(&c)) {
+      if (t + w->ms > ms) last = recording::Wait{ms - t};
       t = std::min(t + w->ms, ms);
-    } else if (const auto* r = std::get_if<replay::Repeat>(&c)) {
+    } else if (const auto* r = std::get_if<recording::Repeat>(&c)) {
       std::int64_t fit = r->ms == 0 ? r->count : std::min(r->count, (ms - t) / r->ms + 1);
-      if (fit < r->count) last = replay::Repeat{r->keyCode, fit, r->ms};
+      if (fit < r->count) last = recording::Repeat{r->keyCode, fit, r->ms};
       t += (fit - 1) * r->ms;
     }
   }
-  replay::Script out = script;
+  recording::Script out = script;
   out.commands.resize(n);
   if (last) out.commands.back() = *last;
   out.totalMs = t;
@@ -91,10 +91,10 @@ struct Timed {
   double rate() const { return cpu > 0 ? virtualSeconds / cpu : 0; }
 };
 
-Timed simulate(const replay::Script& script, const replay::RunOptions& options) {
+Timed simulate(const recording::Script& script, const replay::RunOptions& options) {
   std::ostringstream sink;
   double start = cpuSeconds();
-  replay::RunResult result = replay::runScript(script, korvanth::runGame, sink, options);
+  rt::HeadlessOutcome result = replay::runScript(script, korvanth::runGame, sink, options);
   Timed t;
   t.cpu = cpuSeconds() - start;
   t.virtualSeconds = static_cast<double>(result.finalMs) / 1000.0;
@@ -109,12 +109,12 @@ bool benchScript(const std::string& path, double composeSeconds) {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  replay::ParseResult parsed = replay::parseScript(text.str());
+  recording::ParseResult parsed = recording::parseScript(text.str());
   if (!parsed.ok) {
     std::cerr << path << ": " << parsed.error.text() << '\n';
     return false;
   }
-  const replay::Script& script = parsed.script;
+  const recording::Script& script = parsed.script;
   const int w = script.width, h = script.height;
 
   replay::RunOptions plain;
@@ -142,7 +142,7 @@ bool benchScript(const std::string& path, double composeSeconds) {
       copyMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
   };
-  replay::Script composed = script;
+  recording::Script composed = script;
   if (composeSeconds > 0) composed = firstPart(script, static_cast<std::int64_t>(composeSeconds * 1000));
   Timed withFrames = simulate(composed, framed);
   volatile std::uint32_t keep = copy.pixels.empty() ? 0 : copy.pixels[copy.pixels.size() / 2];

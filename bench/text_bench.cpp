@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/compose.h"
-#include "runtime/form.h"
-#include "runtime/text.h"
+#include "runtime/forms/app.h"
+#include "runtime/drawing/compose.h"
+#include "runtime/forms/form.h"
+#include "runtime/text/text.h"
 #include "bench/naive_text.h"
 
 namespace {

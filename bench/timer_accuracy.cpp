@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/controls.h"
-#include "runtime/form.h"
-#include "runtime/sdl_backend.h"
+#include "runtime/forms/app.h"
+#include "runtime/forms/controls.h"
+#include "runtime/forms/form.h"
+#include "runtime/window/sdl_backend.h"
 
 namespace {
 

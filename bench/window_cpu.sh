@@ -20,7 +20,7 @@ echo "floor:"
 "$build/bench/korvanth-present-floor" "$seconds"
 
 # The game: click through the intro, then fly and fire for the rest of the time.
-"$build/app/korvanth" &
+"$build/game/korvanth" &
 pid=$!
 sleep 2
 xdotool mousemove 960 540 click 1

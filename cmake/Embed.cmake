@@ -19,5 +19,5 @@ function(korvanth_embed)
     DEPENDS korvanth-embed ${deps}
     COMMENT "Embedding ${E_TARGET}")
   add_library(${E_TARGET} STATIC ${out})
-  target_link_libraries(${E_TARGET} PUBLIC korvanth_runtime_headers)
+  target_link_libraries(${E_TARGET} PUBLIC korvanth_values)
 endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 // The ally wing: six allies that wait hidden below the battle and enter it
 // the moment the player's ship is destroyed.
-#include "battle/battle_state.h"
+#include "battle_state/battle_state.h"
 
 namespace korvanth {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Energy comes back one point every 500 ms and the shield one point every
 // 2 s, while the ship lives; the status bars follow.
-#include "battle/battle_state.h"
+#include "battle_state/battle_state.h"
 
 namespace korvanth {
 

@@ -4,7 +4,7 @@
 // every enemy and every ally by naming that ship's controls and counters.
 #include <array>
 
-#include "battle/battle_state.h"
+#include "battle_state/battle_state.h"
 
 namespace korvanth {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "Ship Status" panel: each bar is its value's share of its maximum of
 // the border's width, and shortens from its right end.
-#include "battle/battle_state.h"
+#include "battle_state/battle_state.h"
 
 namespace korvanth {
 

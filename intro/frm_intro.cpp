@@ -1,7 +1,7 @@
 #include "intro/frm_intro.h"
 
 #include "intro/intro_story.h"
-#include "runtime/app.h"
+#include "runtime/forms/app.h"
 
 namespace korvanth {
 namespace {

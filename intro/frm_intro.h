@@ -4,8 +4,8 @@
 // up from below the bottom edge, over and over, and a falling field of
 // coloured stars. A click anywhere unloads it; it takes no keys.
 #include "backdrop/starfield.h"
-#include "runtime/dump.h"
-#include "runtime/form.h"
+#include "runtime/dump/dump.h"
+#include "runtime/forms/form.h"
 
 namespace korvanth {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/script_feed.h"
-#include "app/script_recorder.h"
+#include "game/command_line.h"
+#include "recording/script_feed.h"
+#include "recording/script_recorder.h"
 #include "battle/program.h"
-#include "runtime/headless.h"
-#include "tools/replay/runner.h"
-#include "tools/replay/script.h"
+#include "tests/support/headless_session.h"
+#include "replay/runner.h"
+#include "recording/script.h"
 
 namespace {
 
@@ -30,19 +30,19 @@ TEST(CommandLine, ActionsFilesAndMistakes) {
     std::string error;  // empty: accepted
   };
   const Case cases[] = {
-      {{}, CommandLine::Play, "", false, ""},
+      {{}, CommandLine::Game, "", false, ""},
       {{"--record", "game.replay"}, CommandLine::Record, "game.replay", false, ""},
       {{"--force", "--record", "g"}, CommandLine::Record, "g", true, ""},
-      {{"--play", "game.replay"}, CommandLine::Watch, "game.replay", false, ""},
+      {{"--play", "game.replay"}, CommandLine::Play, "game.replay", false, ""},
       {{"--help"}, CommandLine::Help, "", false, ""},
       {{"--record", "x", "--help"}, CommandLine::Help, "x", false, ""},
       {{"--version"}, CommandLine::Version, "", false, ""},
-      {{"--record"}, CommandLine::Play, "", false, "--record needs a FILE"},
-      {{"--play", ""}, CommandLine::Play, "", false, "--play needs a FILE"},
-      {{"--fullscreen"}, CommandLine::Play, "", false, "unknown option '--fullscreen' (see --help)"},
-      {{"game.replay"}, CommandLine::Play, "", false, "unexpected argument 'game.replay' (see --help)"},
-      {{"--record", "a", "--play", "b"}, CommandLine::Play, "", false, "--record and --play cannot be used together"},
-      {{"--force"}, CommandLine::Play, "", false, "--force goes with --record"},
+      {{"--record"}, CommandLine::Game, "", false, "--record needs a FILE"},
+      {{"--play", ""}, CommandLine::Game, "", false, "--play needs a FILE"},
+      {{"--fullscreen"}, CommandLine::Game, "", false, "unknown option '--fullscreen' (see --help)"},
+      {{"game.replay"}, CommandLine::Game, "", false, "unexpected argument 'game.replay' (see --help)"},
+      {{"--record", "a", "--play", "b"}, CommandLine::Game, "", false, "--record and --play cannot be used together"},
+      {{"--force"}, CommandLine::Game, "", false, "--force goes with --record"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"korvanth"};
@@ -83,12 +83,12 @@ class Recording : public ::testing::Test {
 
 // What the window would note for a short game, then the script run headless.
 TEST_F(Recording, TheScriptReplaysToTheFinalStateTheGameWrote) {
-  korvanth::ScriptRecorder recorder;
+  recording::ScriptRecorder recorder;
   std::string error;
   ASSERT_TRUE(recorder.open(path_, false, error)) << error;
   std::string finalState;
   {
-    rt::HeadlessSession s(960, 540, korvanth::runGame);
+    testsupport::HeadlessSession s(960, 540, korvanth::runGame);
     recorder.start(960, 540);
     s.wait(700);
     s.onProgram([&] { recorder.click(s.app().now(), "frmIntro"); });
@@ -106,7 +106,7 @@ TEST_F(Recording, TheScriptReplaysToTheFinalStateTheGameWrote) {
   EXPECT_EQ(readFile(path_),
             "display 960 540\nwait 700\nclick frmIntro\nwait 45\nkey 32\nwait 45\nkey 32\nwait 45\nkey 32\n"
             "wait 45\nkey 32\nwait 45\nkey 32\nwait 333\ndump\n");
-  replay::ParseResult script = replay::parseScript(readFile(path_));
+  recording::ParseResult script = recording::parseScript(readFile(path_));
   ASSERT_TRUE(script.ok) << script.error.text();
   std::ostringstream out;
   replay::runScript(script.script, korvanth::runGame, out);
@@ -114,7 +114,7 @@ TEST_F(Recording, TheScriptReplaysToTheFinalStateTheGameWrote) {
 }
 
 TEST_F(Recording, TheEndOfTheProgramIsTheFinalLine) {
-  korvanth::ScriptRecorder recorder;
+  recording::ScriptRecorder recorder;
   std::string error;
   ASSERT_TRUE(recorder.open(path_, false, error)) << error;
   recorder.start(800, 600);
@@ -124,7 +124,7 @@ TEST_F(Recording, TheEndOfTheProgramIsTheFinalLine) {
   recorder.ended(900);
   EXPECT_EQ(readFile(path_), "display 800 600\nclick frmIntro\nwait 250\nkey 27\nwait 650\nclick cmdExit\ndump\n");
   EXPECT_EQ(readFile(path_ + ".final.json"), "{\"t\":900,\"ended\":true}\n");
-  replay::ParseResult script = replay::parseScript(readFile(path_));
+  recording::ParseResult script = recording::parseScript(readFile(path_));
   ASSERT_TRUE(script.ok);
   std::ostringstream out;
   replay::runScript(script.script, korvanth::runGame, out);
@@ -135,33 +135,33 @@ TEST_F(Recording, AnExistingFileIsReplacedOnlyWhenAskedAndAnUnusedRecordingLeave
   std::ofstream(path_) << "keep me\n";
   std::string error;
   {
-    korvanth::ScriptRecorder recorder;
+    recording::ScriptRecorder recorder;
     EXPECT_FALSE(recorder.open(path_, false, error));
     EXPECT_EQ(error, path_ + ": exists (--force replaces it)");
     EXPECT_EQ(readFile(path_), "keep me\n");
     EXPECT_FALSE(std::filesystem::exists(path_ + ".final.json"));
   }
   {
-    korvanth::ScriptRecorder recorder;
+    recording::ScriptRecorder recorder;
     EXPECT_TRUE(recorder.open(path_, true, error)) << error;
     recorder.discardIfUnused();  // no window opened
     EXPECT_FALSE(std::filesystem::exists(path_));
     EXPECT_FALSE(std::filesystem::exists(path_ + ".final.json"));
   }
-  korvanth::ScriptRecorder recorder;
+  recording::ScriptRecorder recorder;
   EXPECT_FALSE(recorder.open((dir_ / "no" / "such" / "dir").string(), false, error));
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
 TEST(ScriptFeed, GivesTheKeysAndClicksAtTheirTimesAndEndsAfterTheLastWait) {
-  replay::ParseResult parsed =
-      replay::parseScript("display 640 480\nwait 100\nclick lblTitle\nrepeat 38 3 20\ndump\nwait 5\nkey 13\nwait 70\n");
+  recording::ParseResult parsed =
+      recording::parseScript("display 640 480\nwait 100\nclick lblTitle\nrepeat 38 3 20\ndump\nwait 5\nkey 13\nwait 70\n");
   ASSERT_TRUE(parsed.ok);
-  korvanth::ScriptFeed feed(parsed.script);
+  recording::ScriptFeed feed(parsed.script);
   std::vector<std::string> seen;
-  rt::FedInput in;
+  rt::TimedInput in;
   while (feed.peek(in)) {
-    seen.push_back(std::to_string(in.at) + (in.kind == rt::FedInput::Key ? " key " + std::to_string(in.keyCode)
+    seen.push_back(std::to_string(in.at) + (in.kind == rt::TimedInput::Key ? " key " + std::to_string(in.keyCode)
                                                                           : " click " + in.target));
     feed.pop();
   }

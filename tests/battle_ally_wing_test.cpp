@@ -3,7 +3,7 @@
 // them, climb with the formation tick and fire on the enemies.
 #include <gtest/gtest.h>
 
-#include "support/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -4,7 +4,7 @@
 // restart a ship's stopped gun.
 #include <gtest/gtest.h>
 
-#include "support/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {

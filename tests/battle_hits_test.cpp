@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {

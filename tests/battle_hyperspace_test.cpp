@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/random.h"
-#include "support/battle_fixture.h"
+#include "runtime/values/random.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "battle/program.h"
-#include "runtime/compose.h"
-#include "support/battle_fixture.h"
+#include "runtime/drawing/compose.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {
@@ -170,7 +170,7 @@ TEST_F(BattleTest, TheStatusPanelShowsFourCaptionedBarsInTheirColours) {
 }
 
 TEST(BattleTimers, OnlyTheRegenerationTimersRunWhileTheIntroIsShown) {
-  rt::HeadlessSession s(800, 600, korvanth::runGame);
+  testsupport::HeadlessSession s(800, 600, korvanth::runGame);
   s.wait(2500);
   auto* battle = static_cast<FrmBattle*>(s.app().findForm("frmBattle"));
   ASSERT_NE(battle, nullptr);

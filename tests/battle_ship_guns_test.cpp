@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "support/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "battle/program.h"
-#include "runtime/random.h"
-#include "support/battle_fixture.h"
+#include "runtime/values/random.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {
@@ -40,7 +40,7 @@ class StarSeeding : public ::testing::TestWithParam<Seeding> {};
 
 TEST_P(StarSeeding, TakesTwoThousandRndValuesXThenYAndDrawsTheFieldWhite) {
   const Seeding p = GetParam();
-  rt::HeadlessSession s(p.width, p.height, korvanth::runGame);
+  testsupport::HeadlessSession s(p.width, p.height, korvanth::runGame);
   s.wait(p.introMs);
   rt::Random replay = s.app().random();  // the sequence as the click finds it
   if (p.introMs == 0) {

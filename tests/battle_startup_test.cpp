@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "battle/program.h"
-#include "support/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {
@@ -21,7 +21,7 @@ void expectBarsFull(const FrmBattle& b) {
 class IntroLength : public ::testing::TestWithParam<std::int64_t> {};
 
 TEST_P(IntroLength, NothingChangesUntilTheClickAndTheCountersAreSetByIt) {
-  rt::HeadlessSession s(800, 600, korvanth::runGame);
+  testsupport::HeadlessSession s(800, 600, korvanth::runGame);
   auto& b = *static_cast<FrmBattle*>(s.app().findForm("frmBattle"));
   s.wait(GetParam());
   EXPECT_EQ(b.Energy, 0);

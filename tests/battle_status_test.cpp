@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "combat/status_bars.h"
-#include "support/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "runtime/compose.h"
-#include "runtime/png_io.h"
-#include "runtime/text.h"
-#include "support/test_form.h"
+#include "runtime/drawing/compose.h"
+#include "runtime/png/png_io.h"
+#include "runtime/text/text.h"
+#include "tests/support/test_form.h"
 
 namespace {
 

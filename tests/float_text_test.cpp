@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "runtime/float_text.h"
+#include "runtime/dump/float_text.h"
 
 namespace {
 

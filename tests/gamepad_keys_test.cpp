@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/gamepad_keys.h"
+#include "runtime/input/pad_keys.h"
 
 namespace {
 

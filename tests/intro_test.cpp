@@ -14,9 +14,9 @@
 #include "battle/program.h"
 #include "intro/frm_intro.h"
 #include "intro/intro_story.h"
-#include "runtime/dump.h"
-#include "runtime/headless.h"
-#include "runtime/random.h"
+#include "runtime/dump/dump.h"
+#include "tests/support/headless_session.h"
+#include "runtime/values/random.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int dotWidthOf(int i) { return i < 700 ? 1 : i < 950 ? 2 : 3; }
 
 class IntroScreen : public ::testing::Test {
  protected:
-  rt::HeadlessSession s{800, 600, [](rt::App& app) { korvanth::runGame(app); }};
+  testsupport::HeadlessSession s{800, 600, [](rt::App& app) { korvanth::runGame(app); }};
 
   // The intro while it exists (the program thread is blocked between calls).
   FrmIntro* intro() { return static_cast<FrmIntro*>(s.app().findForm("frmIntro")); }

@@ -15,16 +15,18 @@
 #include <vector>
 
 #include "battle/program.h"
-#include "runtime/dump.h"
-#include "runtime/form.h"
-#include "runtime/headless.h"
-#include "tools/replay/expected.h"
-#include "tools/replay/runner.h"
-#include "tools/replay/script.h"
+#include "runtime/dump/dump.h"
+#include "runtime/forms/form.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/expected.h"
+#include "replay/runner.h"
+#include "recording/script.h"
 
 namespace {
 
 using namespace replay;
+using namespace recording;
+using namespace replaytest;
 
 // ---- A stand-in program with the game's shape: frmBattle's Load shows
 // frmIntro modally, a click on the intro unloads it, cmdExit ends. ----
@@ -90,7 +92,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 struct StandInRun {
   Log log;
-  RunResult result;
+  rt::HeadlessOutcome result;
   std::vector<std::string> printed;
 };
 
@@ -180,54 +182,6 @@ TEST(ReplayRunner, FramesFallEverySixtiethOfASecondWithoutChangingTheRun) {
   EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 16, 33, 50, 66, 83, 100}));
   EXPECT_TRUE(run.printed.empty());
   EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{20, 32}, {100, 32}}));
-}
-
-// ---- One input path, two ways to feed it. ----
-
-TEST(HeadlessFeeds, TheSameInputsGiveTheSameGameWhetherSentOrPulled) {
-  // Into the battle, fire and move while the intro's click ends the modal
-  // wait in the middle of the batch, hyperspace on, a frame on the way.
-  auto inputs = [] {
-    std::vector<rt::Input> in;
-    in.push_back(rt::Input::waitFor(450));
-    in.push_back(rt::Input::click("lblTitle"));
-    for (int k = 0; k < 40; ++k) {
-      in.push_back(rt::Input::key(k % 3 == 0 ? 32 : 37 + k % 4));
-      in.push_back(rt::Input::waitFor(35));
-    }
-    in.push_back(rt::Input::key(13));
-    in.push_back(rt::Input::frame());
-    in.push_back(rt::Input::waitFor(1234));
-    return in;
-  };
-  int framesSent = 0, framesPulled = 0;
-  std::string sent, pulled;
-  const rt::App* app = nullptr;  // the pulled run's, known from its frame
-  {
-    rt::HeadlessSession s(960, 540, korvanth::runGame, [&](rt::App&) { ++framesSent; });
-    s.send(inputs());
-    s.onProgram([&] { sent = stateLine(s.app()); });
-  }
-  bool given = false;
-  rt::HeadlessOutcome outcome = rt::runHeadless(
-      960, 540, korvanth::runGame,
-      [&](std::deque<rt::Input>& queue) {
-        if (given) return false;
-        given = true;
-        for (rt::Input& in : inputs()) queue.push_back(std::move(in));
-        queue.push_back(rt::Input::callOf([&] { pulled = stateLine(*app); }));
-        return true;
-      },
-      [&](rt::App& a) {
-        app = &a;
-        ++framesPulled;
-      });
-  EXPECT_FALSE(outcome.ended);
-  EXPECT_EQ(outcome.finalMs, 450 + 40 * 35 + 1234);
-  EXPECT_EQ(framesSent, 1);
-  EXPECT_EQ(framesPulled, 1);
-  EXPECT_TRUE(pulled == sent) << "the two states differ";
-  EXPECT_NE(sent.find(R"("shown":"frmBattle")"), std::string::npos);
 }
 
 // ---- Checking printed lines against expected ones. ----

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "battle/program.h"
-#include "runtime/app.h"
-#include "support/invariants.h"
-#include "tools/replay/runner.h"
-#include "tools/replay/script.h"
+#include "runtime/forms/app.h"
+#include "tests/support/invariants.h"
+#include "replay/runner.h"
+#include "recording/script.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(ReplayTool, KeysHeldAtOneInstantKeepOneQueueEntryPerRunningTimer) {
       {"pause and resume", "click frmIntro\nwait 50\nrepeat 32 1 0\nrepeat 27 200001 0\nwait 1\n"},
   };
   for (const Case& c : cases) {
-    replay::ParseResult parsed = replay::parseScript(c.script);
+    recording::ParseResult parsed = recording::parseScript(c.script);
     ASSERT_TRUE(parsed.ok) << parsed.error.text();
     std::string broken;
     std::size_t mostQueued = 0;
@@ -40,7 +40,7 @@ TEST(ReplayTool, KeysHeldAtOneInstantKeepOneQueueEntryPerRunningTimer) {
       mostQueued = std::max(mostQueued, app.scheduler().queued());
     };
     std::ostringstream ignored;
-    replay::RunResult result = replay::runScript(parsed.script, korvanth::runGame, ignored, options);
+    rt::HeadlessOutcome result = replay::runScript(parsed.script, korvanth::runGame, ignored, options);
     EXPECT_FALSE(result.ended) << c.what;
     EXPECT_EQ(broken, "") << c.what;
     EXPECT_LT(mostQueued, 100u) << c.what;

@@ -1,6 +1,6 @@
 // The form run time: the timer rules, the real clock's stall guard, Rnd,
 // values and colours, picture identity, click and key routing, the logical
-// display, the keymap, the headless session and the auto-size label.
+// display, the headless session and the auto-size label.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,21 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/controls.h"
-#include "runtime/display.h"
-#include "runtime/dump.h"
-#include "runtime/form.h"
-#include "runtime/headless.h"
-#include "runtime/image.h"
-#include "runtime/json.h"
-#include "runtime/random.h"
-#include "runtime/real_clock.h"
-#include "runtime/values.h"
-#include "support/runtime_fixtures.h"
-#ifdef KORVANTH_WITH_SDL
-#include "runtime/keymap.h"
-#endif
+#include "runtime/forms/app.h"
+#include "runtime/forms/controls.h"
+#include "runtime/forms/display.h"
+#include "runtime/dump/dump.h"
+#include "runtime/forms/form.h"
+#include "tests/support/headless_session.h"
+#include "runtime/images/image.h"
+#include "runtime/dump/json.h"
+#include "runtime/values/random.h"
+#include "runtime/input/real_clock.h"
+#include "runtime/values/values.h"
+#include "tests/support/runtime_fixtures.h"
 
 namespace {
 
@@ -564,64 +561,12 @@ TEST(Display, AWindowShowsTheSameFrameEnlargedOrShrunkToFit) {
   for (const Case& c : cases) EXPECT_EQ(rt::placeFrame(c.ow, c.oh, 960, 540), c.expected) << c.ow << "x" << c.oh;
 }
 
-// ---- The keymap -------------------------------------------------------------
-
-#ifdef KORVANTH_WITH_SDL
-TEST(Keymap, SdlKeysBecomeThePlatformsVirtualKeys) {
-  struct Case {
-    SDL_Scancode scancode;
-    SDL_Keycode sym;
-    rt::Integer expected;
-    Uint16 mod = KMOD_NONE;
-  };
-  const Case cases[] = {
-      {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
-      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},
-      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
-      {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},
-      {SDL_SCANCODE_LEFT, SDLK_LEFT, 37},
-      {SDL_SCANCODE_UP, SDLK_UP, 38},
-      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 39},
-      {SDL_SCANCODE_DOWN, SDLK_DOWN, 40},
-      {SDL_SCANCODE_A, SDLK_a, 65},
-      {SDL_SCANCODE_Z, SDLK_z, 90},
-      {SDL_SCANCODE_Q, SDLK_a, 65},         // a layout with "a" elsewhere: the key that types it
-      {SDL_SCANCODE_A, 0x0444, 65},          // a Cyrillic letter: the key's place
-      {SDL_SCANCODE_0, SDLK_0, 48},
-      {SDL_SCANCODE_1, SDLK_1, 49},
-      {SDL_SCANCODE_9, SDLK_9, 57},
-      {SDL_SCANCODE_1, SDLK_AMPERSAND, 49},  // a top row that types signs: still the digits
-      {SDL_SCANCODE_F1, SDLK_F1, 112},
-      {SDL_SCANCODE_F12, SDLK_F12, 123},
-      {SDL_SCANCODE_F13, SDLK_F13, 0},
-      {SDL_SCANCODE_KP_1, SDLK_KP_1, 0},
-      // The keypad's arrows with NumLock off; with it on they type digits, which the game ignores.
-      {SDL_SCANCODE_KP_8, SDLK_KP_8, 38},
-      {SDL_SCANCODE_KP_2, SDLK_KP_2, 40},
-      {SDL_SCANCODE_KP_4, SDLK_KP_4, 37},
-      {SDL_SCANCODE_KP_6, SDLK_KP_6, 39},
-      {SDL_SCANCODE_KP_8, SDLK_KP_8, 0, KMOD_NUM},
-      {SDL_SCANCODE_KP_8, SDLK_UP, 38},  // a browser names the key by what it does
-      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13, KMOD_NUM},
-      {SDL_SCANCODE_TAB, SDLK_TAB, 0},
-      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0},
-      {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 0},
-  };
-  for (const Case& c : cases) {
-    SDL_Keysym key{c.scancode, c.sym, c.mod, 0};
-    EXPECT_EQ(rt::virtualKeyFor(key), c.expected) << SDL_GetScancodeName(c.scancode) << " / " << c.sym;
-  }
-  EXPECT_EQ(rt::shiftStateFor(KMOD_NONE), 0);
-  EXPECT_EQ(rt::shiftStateFor(KMOD_RSHIFT | KMOD_LCTRL | KMOD_LALT | KMOD_NUM), 7);
-}
-#endif
-
 // ---- The headless session --------------------------------------------------
 
 TEST(Headless, ModalShowWaitsWithTicksRunningUntilTheFormIsUnloaded) {
   Log log;
   int outerTicks = 0;
-  rt::HeadlessSession s(800, 600, [&](rt::App& app) {
+  testsupport::HeadlessSession s(800, 600, [&](rt::App& app) {
     rttest::EventForm outer(app, "frmOuter", log);
     rttest::EventForm inner(app, "frmInner", log);
     rt::Timer tmrOuter(outer, "tmrOuter");
@@ -650,7 +595,7 @@ TEST(Headless, ModalShowWaitsWithTicksRunningUntilTheFormIsUnloaded) {
 TEST(Headless, EndStopsTheProgramAtOnce) {
   Log log;
   int ticks = 0;
-  rt::HeadlessSession s(800, 600, [&](rt::App& app) {
+  testsupport::HeadlessSession s(800, 600, [&](rt::App& app) {
     rttest::EventForm form(app, "frmEnd", log);
     rt::Timer tmr(form, "tmrTick");
     tmr.onTimer = [&] { ++ticks; };
@@ -677,7 +622,7 @@ TEST(Headless, AFormShownBeforeItsConstructorFinishedIsReportedByName) {
   EXPECT_THROW(
       {
         try {
-          rt::HeadlessSession s(800, 600, [](rt::App& app) {
+          testsupport::HeadlessSession s(800, 600, [](rt::App& app) {
             rt::Form unfinished(app, "frmUnfinished");
             unfinished.Show();
           });
@@ -692,7 +637,7 @@ TEST(Headless, AFormShownBeforeItsConstructorFinishedIsReportedByName) {
 TEST(Headless, SurfaceDumpHashesTheDotsAsFourLittleEndianWords) {
   std::string dump, dumpEmpty;
   Log log;
-  rt::HeadlessSession s(800, 600, [&](rt::App& app) {
+  testsupport::HeadlessSession s(800, 600, [&](rt::App& app) {
     rttest::EventForm form(app, "frmDots", log);
     form.Show();
     app.runUntil([] { return false; });

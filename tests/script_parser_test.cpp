@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "support/script_pieces.h"
-#include "tools/replay/script.h"
+#include "tests/support/script_pieces.h"
+#include "recording/script.h"
 
 namespace {
 
-using namespace replay;
+using namespace recording;
 
 std::string describe(const Command& c) {
   struct Describe {

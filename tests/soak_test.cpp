@@ -14,10 +14,10 @@
 
 #include "battle/frm_battle.h"
 #include "battle/program.h"
-#include "runtime/app.h"
-#include "support/invariants.h"
-#include "tools/replay/runner.h"
-#include "tools/replay/script.h"
+#include "runtime/forms/app.h"
+#include "tests/support/invariants.h"
+#include "replay/runner.h"
+#include "recording/script.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVANTH_SANITIZED 1
@@ -43,7 +43,7 @@ std::string soakScript() {
 TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
   std::string text = soakScript();
   ASSERT_FALSE(text.empty()) << "bench/scripts/soak.replay is missing";
-  replay::ParseResult parsed = replay::parseScript(text);
+  recording::ParseResult parsed = recording::parseScript(text);
   ASSERT_TRUE(parsed.ok) << parsed.error.text();
   ASSERT_GE(parsed.script.totalMs, 3600 * 1000);
 
@@ -73,7 +73,7 @@ TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
     residentAtEnd = residentKb();
   };
   std::ostringstream ignored;
-  replay::RunResult result = replay::runScript(parsed.script, korvanth::runGame, ignored, options);
+  rt::HeadlessOutcome result = replay::runScript(parsed.script, korvanth::runGame, ignored, options);
 
   EXPECT_FALSE(result.ended);
   EXPECT_GE(checks, 3500);
@@ -95,17 +95,17 @@ TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
 class Displays : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(Displays, ThreeMinutesOfBattleStayWithinTheScreensMargins) {
-  replay::ParseResult parsed = replay::parseScript(soakScript());
+  recording::ParseResult parsed = recording::parseScript(soakScript());
   ASSERT_TRUE(parsed.ok) << parsed.error.text();
-  replay::Script script = parsed.script;
+  recording::Script script = parsed.script;
   script.width = GetParam().first;
   script.height = GetParam().second;
   // Keep the commands of the first three minutes.
   std::int64_t t = 0;
   std::size_t keep = 0;
   for (; keep < script.commands.size() && t < 180 * 1000; ++keep) {
-    if (auto* w = std::get_if<replay::Wait>(&script.commands[keep])) t += w->ms;
-    if (auto* r = std::get_if<replay::Repeat>(&script.commands[keep])) t += (r->count - 1) * r->ms;
+    if (auto* w = std::get_if<recording::Wait>(&script.commands[keep])) t += w->ms;
+    if (auto* r = std::get_if<recording::Repeat>(&script.commands[keep])) t += (r->count - 1) * r->ms;
   }
   script.commands.resize(keep);
   script.totalMs = t;

@@ -1,64 +1,78 @@
 #!/usr/bin/env python3
-"""Checks that every #include runs downward: from a file's own library to
-itself or to a library below it, never up or sideways; and that only the
-window backend includes SDL.
+"""Checks that every #include runs downward, folder to folder: a file may
+include from its own folder and from the folders its folder's targets link,
+directly or through them, and nothing else (nothing up, nothing sideways).
+Only a folder whose own targets link SDL includes SDL's headers.
 
-    check-layers.py ROOT               check the tree at ROOT
-    check-layers.py --self-test ROOT   the same, after showing that a tree
-                                       with a wrong include is caught
+The graph is CMake's own: the build writes every target with its folder and
+its direct links to layer-graph.txt (cmake/LayerGraph.cmake), so the links in
+the CMake files are the one statement of the layers.
+
+    check-layers.py GRAPH ROOT               check the tree at ROOT
+    check-layers.py --self-test GRAPH ROOT   the same, after showing that a
+                                             tree with wrong includes is caught
 
 One line per wrong include, "file:line: ...", and status 1 when there is any.
 """
-import fnmatch
 import pathlib
 import re
 import sys
 import tempfile
 
-# The libraries from the bottom up: the files of each (the first library
-# whose pattern matches a file owns it) and the libraries it may include.
-LOWER_GAME = ["runtime", "assets", "backdrop", "battle state", "combat", "intro", "battle"]
-LIBRARIES = [
-    ("runtime", ["runtime/*"], []),
-    ("assets", ["assets/*"], ["runtime"]),
-    ("backdrop", ["backdrop/*"], ["runtime"]),
-    # The battle's variables and layout, which the mechanisms read and write.
-    ("battle state",
-     ["battle/battle_state.*", "battle/battle_layout.cpp", "battle/battle_pictures.cpp", "battle/battle_dump.cpp"],
-     ["backdrop", "assets", "runtime"]),
-    ("combat", ["combat/*"], ["battle state", "backdrop", "runtime"]),
-    ("intro", ["intro/*"], ["backdrop", "runtime"]),
-    # The battle form's events, on top of the mechanisms and the intro.
-    ("battle", ["battle/*"], ["combat", "intro", "battle state", "backdrop", "assets", "runtime"]),
-    ("tools", ["tools/*"], LOWER_GAME),
-    ("app", ["app/*"], LOWER_GAME + ["tools"]),
-    ("tests", ["tests/*"], LOWER_GAME + ["tools", "app", "tests"]),
-    ("bench", ["bench/*"], LOWER_GAME + ["tools", "bench"]),
-]
-# Who may include SDL's headers: the window backend and the programs that
-# measure or test it.
-SDL_USERS = ["runtime/sdl_*", "runtime/keymap.*", "runtime/gamepad_*", "bench/*", "tests/window/*", "tests/gamepad/*"]
-
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SDL_TARGETS = {"SDL2::SDL2", "SDL2::SDL2-static", "SDL2::SDL2main"}
 
 
-def library_of(path):
-    for name, patterns, _ in LIBRARIES:
-        if any(fnmatch.fnmatch(path, p) for p in patterns):
-            return name
-    return None
+def read_graph(text):
+    """folder -> (folders it links, whether it links SDL), from the graph file."""
+    owner = {}  # target -> folder
+    links = {}  # folder -> target names linked
+    for line in text.splitlines():
+        if not line.strip():
+            continue
+        folder, target, linked = (line.split("\t") + ["", ""])[:3]
+        owner[target] = folder
+        links.setdefault(folder, set()).update(t for t in linked.split(";") if t and not t.startswith("::@"))
+    graph = {}
+    for folder, targets in links.items():
+        below = {owner[t] for t in targets if t in owner and owner[t] != folder}
+        graph[folder] = (below, bool(targets & SDL_TARGETS))
+    return graph
 
 
-def check(root):
+def closure(graph, folder):
+    seen, stack = set(), list(graph[folder][0])
+    while stack:
+        f = stack.pop()
+        if f not in seen:
+            seen.add(f)
+            stack.extend(graph.get(f, (set(), False))[0])
+    return seen
+
+
+def folder_of(path, folders):
+    """The deepest folder of the graph that holds `path`, or None."""
+    best = None
+    for f in folders:
+        if (path.startswith(f + "/") or f == "") and (best is None or len(f) > len(best)):
+            best = f
+    return best
+
+
+def check(root, graph):
     root = pathlib.Path(root)
-    allowed = {name: set(lower) | {name} for name, _, lower in LIBRARIES}
     faults = []
+    below = {f: closure(graph, f) for f in graph}
+    for f in graph:
+        if f in below[f]:
+            faults.append(f"{f}: its links run in a circle back to it")
+    folders = [f for f in graph if f]
     for file in sorted(root.rglob("*")):
         rel = file.relative_to(root).as_posix()
         if file.suffix not in SOURCE_SUFFIXES or rel.startswith("build") or "/." in "/" + rel:
             continue
-        own = library_of(rel)
+        own = folder_of(rel, folders)
         if own is None:
             continue
         for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
@@ -67,36 +81,61 @@ def check(root):
                 continue
             kind, target = m.groups()
             if kind == "<":
-                if target.startswith("SDL") and not any(fnmatch.fnmatch(rel, p) for p in SDL_USERS):
-                    faults.append(f"{rel}:{number}: only the window backend includes SDL ({target})")
+                if target.startswith("SDL") and not graph[own][1]:
+                    faults.append(f"{rel}:{number}: {own} includes {target}, but only a folder that links SDL "
+                                  f"(the window's) includes SDL")
                 continue
-            theirs = library_of(target)
-            if theirs is not None and theirs not in allowed[own]:
-                faults.append(f"{rel}:{number}: {own} includes {target}, which is {theirs}: "
-                              f"{own} may include only {', '.join(sorted(allowed[own]))}")
+            theirs = folder_of(target, folders)
+            if theirs is None or theirs == own or theirs in below[own]:
+                continue
+            lower = ", ".join(sorted(below[own])) or "nothing"
+            way = "up" if own in below.get(theirs, set()) else "sideways"
+            faults.append(f"{rel}:{number}: {own} includes {target} from {theirs}, {way}: "
+                          f"{own} may include only from {lower}")
     return faults
 
 
 def self_test():
-    """A tree with one include up and one sideways must be caught."""
+    """A tree with wrong includes (up, sideways, a core file reaching for the
+    window, SDL outside the window) must be caught, and only those."""
+    graph = read_graph("\n".join([
+        "runtime/forms\tforms\t",
+        "runtime/drawing\tdrawing\tforms",
+        "runtime/window\twindow\tdrawing;forms;SDL2::SDL2",
+        "backdrop\tbackdrop\tforms",
+        "battle_state\tstate\tbackdrop",
+        "combat\tcombat\tstate",
+        "intro\tintro\tbackdrop",
+        "battle\tbattle\tcombat;intro",
+        "game\tkorvanth\tbattle;window",
+    ]))
     with tempfile.TemporaryDirectory() as tmp:
         t = pathlib.Path(tmp)
         for rel, text in {
-            "battle/battle_state.h": '#include "backdrop/starfield.h"\n',
-            "battle/frm_battle.h": '#include "battle/battle_state.h"\n#include "combat/player_guns.h"\n',
-            "backdrop/starfield.h": '#include "runtime/form.h"\n',
+            "runtime/forms/form.h": "#include <vector>\n",
+            "runtime/forms/app.cpp": '#include "runtime/window/sdl_backend.h"\n',  # a core file up to the window
+            "runtime/drawing/compose.cpp": '#include "runtime/forms/form.h"\n#include <SDL.h>\n',  # SDL outside
+            "runtime/window/sdl_backend.h": '#include "runtime/drawing/compose.h"\n#include <SDL.h>\n',
+            "backdrop/starfield.h": '#include "runtime/forms/form.h"\n',
             "backdrop/hyperspace.h": '#include "battle/frm_battle.h"\n',  # up
-            "combat/player_guns.h": '#include "battle/battle_state.h"\n',
+            "battle_state/battle_state.h": '#include "backdrop/starfield.h"\n',
+            "combat/player_guns.h": '#include "battle_state/battle_state.h"\n',
             "intro/frm_intro.h": '#include "combat/player_guns.h"\n',  # sideways
-            "runtime/form.h": "#include <vector>\n",
+            "battle/frm_battle.h": '#include "combat/player_guns.h"\n#include "intro/frm_intro.h"\n',
+            "game/main.cpp": '#include "battle/frm_battle.h"\n#include "runtime/window/sdl_backend.h"\n',
         }.items():
             (t / rel).parent.mkdir(parents=True, exist_ok=True)
             (t / rel).write_text(text)
-        faults = check(t)
-        wanted = ["backdrop/hyperspace.h:1:", "intro/frm_intro.h:1:"]
-        found = [w for w in wanted if any(f.startswith(w) for f in faults)]
-        if found != wanted or len(faults) != len(wanted):
+        faults = check(t, graph)
+        wanted = ["backdrop/hyperspace.h:1:", "intro/frm_intro.h:1:", "runtime/drawing/compose.cpp:2:",
+                  "runtime/forms/app.cpp:1:"]
+        found = sorted(w for w in wanted if any(f.startswith(w) for f in faults))
+        if found != sorted(wanted) or len(faults) != len(wanted):
             print("check-layers: the self-test's wrong includes were not all caught, or more were:", faults)
+            return False
+        circle = read_graph("a\ta\tb\nb\tb\ta\n")
+        if not any("circle" in f for f in check(t, circle)):
+            print("check-layers: the self-test's circle of links was not caught")
             return False
     return True
 
@@ -106,17 +145,18 @@ def main(argv):
     testing = args[:1] == ["--self-test"]
     if testing:
         args = args[1:]
-    if len(args) != 1:
+    if len(args) != 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     if testing and not self_test():
         return 1
-    faults = check(args[0])
+    graph = read_graph(pathlib.Path(args[0]).read_text())
+    faults = check(args[1], graph)
     for f in faults:
         print(f)
     if faults:
         return 1
-    print("check-layers: every include runs downward")
+    print(f"check-layers: every include runs downward ({len(graph)} folders)")
     return 0
 
 

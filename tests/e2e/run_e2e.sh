@@ -18,7 +18,7 @@
 #
 # Uses $DISPLAY when set, else starts a private Xvfb (1920 x 1080). The
 # helper programs are looked for in --tools DIR, else in BUILD/tests/e2e
-# beside BUILD/app/korvanth; the screenshots stay in --out DIR, else in
+# beside BUILD/game/korvanth; the screenshots stay in --out DIR, else in
 # screens/ beside the helpers, for a person to look at.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

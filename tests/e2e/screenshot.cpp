@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/png_io.h"
+#include "runtime/png/png_io.h"
 
 namespace e2e {
 

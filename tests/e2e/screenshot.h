@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/compose.h"
-#include "runtime/display.h"
+#include "runtime/drawing/compose.h"
+#include "runtime/forms/display.h"
 
 namespace e2e {
 

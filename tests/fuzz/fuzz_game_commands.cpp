@@ -20,10 +20,10 @@
 #include "battle/frm_battle.h"
 #include "battle/program.h"
 #include "intro/frm_intro.h"
-#include "runtime/headless.h"
-#include "support/invariants.h"
-#include "tools/replay/json_reader.h"
-#include "tools/replay/runner.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/invariants.h"
+#include "tests/support/json_reader.h"
+#include "replay/runner.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ std::string invariantViolation(rt::App& app) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const Display display = kDisplays[data[0] % std::size(kDisplays)];
-  rt::HeadlessSession s(display.width, display.height, korvanth::runGame);
+  testsupport::HeadlessSession s(display.width, display.height, korvanth::runGame);
 
   std::int64_t expectedMs = 0;
   std::size_t command = 0;
@@ -126,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 6: {
         std::string line, error;
-        s.onProgram([&] { line = replay::stateLine(s.app()); });
-        if (!s.finished() && !replay::parseJson(line, error))
+        s.onProgram([&] { line = recording::stateLine(s.app()); });
+        if (!s.finished() && !replaytest::parseJson(line, error))
           broken("the dump line is not JSON (" + error + "): " + line.substr(0, 200), command, expectedMs);
         break;
       }

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <type_traits>
 
-#include "support/script_pieces.h"
-#include "tools/replay/script.h"
+#include "tests/support/script_pieces.h"
+#include "recording/script.h"
 
 namespace {
 
-using namespace replay;
+using namespace recording;
 
 [[noreturn]] void broken(const char* what, const std::string& detail = "") {
   std::fprintf(stderr, "parser promise broken: %s %s\n", what, detail.c_str());

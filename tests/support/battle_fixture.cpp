@@ -1,4 +1,4 @@
-#include "support/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 #include <stdexcept>
 
@@ -7,7 +7,7 @@
 namespace battletest {
 namespace {
 
-FrmBattle& closeIntro(rt::HeadlessSession& s, std::int64_t introMs) {
+FrmBattle& closeIntro(testsupport::HeadlessSession& s, std::int64_t introMs) {
   s.wait(introMs);
   s.click("frmIntro");
   auto* battle = static_cast<FrmBattle*>(s.app().findForm("frmBattle"));

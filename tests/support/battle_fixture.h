@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "battle/frm_battle.h"
-#include "runtime/headless.h"
+#include "runtime/forms/key_codes.h"
+#include "tests/support/headless_session.h"
 
 namespace battletest {
 
@@ -20,8 +21,8 @@ using korvanth::FrmBattle;
 using rt::Integer;
 using rt::Single;
 
-// The pilot's keys, by virtual key code.
-enum Key : Integer { kEnter = 13, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
+// The pilot's keys, by name.
+using namespace rt::keys;
 
 constexpr Single kBarWidth = 2415;  // every status bar's border
 
@@ -30,7 +31,7 @@ class Battle {
   // A display of widthPixels x heightPixels; the intro is closed after introMs.
   explicit Battle(int widthPixels = 800, int heightPixels = 600, std::int64_t introMs = 0);
 
-  rt::HeadlessSession s;
+  testsupport::HeadlessSession s;
   FrmBattle& b;
   const std::int64_t start;  // the click: the battle's timers count from here
 

@@ -1,10 +1,10 @@
-#include "support/invariants.h"
+#include "tests/support/invariants.h"
 
 #include <cmath>
 
-#include "runtime/app.h"
-#include "runtime/controls.h"
-#include "runtime/form.h"
+#include "runtime/forms/app.h"
+#include "runtime/forms/controls.h"
+#include "runtime/forms/form.h"
 
 namespace korvanth {
 namespace {

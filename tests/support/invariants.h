@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/frm_battle.h"
-#include "runtime/app.h"
+#include "runtime/forms/app.h"
 
 namespace korvanth {
 

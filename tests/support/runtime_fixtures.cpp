@@ -1,4 +1,4 @@
-#include "support/runtime_fixtures.h"
+#include "tests/support/runtime_fixtures.h"
 
 namespace rttest {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/controls.h"
-#include "runtime/form.h"
+#include "runtime/forms/app.h"
+#include "runtime/forms/controls.h"
+#include "runtime/forms/form.h"
 
 namespace rttest {
 

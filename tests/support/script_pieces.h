@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "tools/replay/script.h"
+#include "recording/script.h"
 
 namespace scripttest {
 
-inline replay::ParseResult parseInPieces(std::string_view text, std::size_t piece) {
+inline recording::ParseResult parseInPieces(std::string_view text, std::size_t piece) {
   std::size_t at = 0;
-  return replay::parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+  return recording::parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
     const std::size_t n = std::min({piece, size, text.size() - at});
     std::memcpy(buffer, text.data() + at, n);
     at += n;

@@ -2,10 +2,10 @@
 // Forms the compositor's tests draw: every control kind laid out on a small
 // screen (shapes, labels, frames with pictures, buttons and dots, a huge
 // title), plus a bare form for one-control checks. Sizes here are pixels.
-#include "runtime/app.h"
-#include "runtime/controls.h"
-#include "runtime/form.h"
-#include "runtime/image.h"
+#include "runtime/forms/app.h"
+#include "runtime/forms/controls.h"
+#include "runtime/forms/form.h"
+#include "runtime/images/image.h"
 
 namespace composetest {
 

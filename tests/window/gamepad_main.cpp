@@ -15,7 +15,7 @@
 
 #include "battle/frm_battle.h"
 #include "battle/program.h"
-#include "runtime/sdl_backend.h"
+#include "runtime/window/sdl_backend.h"
 
 namespace {
 

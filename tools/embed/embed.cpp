@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: korvanth-embed OUT.cpp SYMBOL NAME PATH [NAME PATH ...]\n");
     return 2;
   }
-  std::string code = "#include \"runtime/embedded.h\"\nnamespace {\n";
+  std::string code = "#include \"runtime/values/embedded.h\"\nnamespace {\n";
   std::string table;
   for (int i = 3; i < argc; i += 2) {
     std::ifstream in(argv[i + 1], std::ios::binary);

@@ -23,8 +23,8 @@
 #include <string>
 
 #include "battle/program.h"
-#include "tools/replay/runner.h"
-#include "tools/replay/script.h"
+#include "replay/runner.h"
+#include "recording/script.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int replayMain(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
-  replay::ParseResult parsed = replay::parseScriptFile(path);
+  recording::ParseResult parsed = recording::parseScriptFile(path);
   if (parsed.unreadable) {
     std::cerr << (path == "-" ? "standard input" : path) << ": " << parsed.error.message << '\n';
     return 2;

@@ -17,11 +17,11 @@
 #include <string_view>
 
 #include "battle/program.h"
-#include "runtime/compose.h"
-#include "runtime/form.h"
-#include "runtime/png_io.h"
-#include "tools/replay/runner.h"
-#include "tools/replay/script.h"
+#include "runtime/drawing/compose.h"
+#include "runtime/forms/form.h"
+#include "runtime/png/png_io.h"
+#include "replay/runner.h"
+#include "recording/script.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int screenshotMain(int argc, char** argv) {
                  kMaxScale, argv[3]);
     return 2;
   }
-  const replay::ParseResult parsed = replay::parseScriptFile(argv[1]);
+  const recording::ParseResult parsed = recording::parseScriptFile(argv[1]);
   if (parsed.unreadable) {
     std::fprintf(stderr, "%s: %s\n", argv[1], parsed.error.message.c_str());
     return 2;
@@ -55,7 +55,7 @@ int screenshotMain(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", parsed.error.text().c_str());
     return 2;
   }
-  const replay::Script& script = parsed.script;
+  const recording::Script& script = parsed.script;
 
   // Compose at the frames of the script's last sixtieth of a second.
   rt::FrameBuffer frame;

@@ -1,0 +1,31 @@
+# korvanth_write_layer_graph(FILE): writes every target of the build, one a
+# line: its folder (relative to the source tree), its name and the targets
+# it links directly, tab-separated (links joined by ';'). The layer check
+# (tools/check-layers.py) reads the graph of folders from it, so the links
+# in the CMake files are the one statement of which layer sits on which.
+function(korvanth_write_layer_graph file)
+  set(lines "")
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(links ${target} LINK_LIBRARIES)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR NOT links)
+        get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+      endif()
+      if(NOT links)
+        set(links "")
+      endif()
+      string(APPEND lines "${folder}\t${target}\t${links}\n")
+    endforeach()
+  endwhile()
+  file(WRITE ${file} "${lines}")
+endfunction()

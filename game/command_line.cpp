@@ -1,0 +1,72 @@
+#include "game/command_line.h"
+
+#include <string_view>
+
+namespace korvanth {
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+  out = {};
+  bool record = false, play = false, help = false, version = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto fileFor = [&](bool& flag) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        error = std::string(arg) + " needs a FILE";
+        return false;
+      }
+      flag = true;
+      out.file = argv[++i];
+      return true;
+    };
+    if (arg == "--record") {
+      if (!fileFor(record)) return false;
+    } else if (arg == "--play") {
+      if (!fileFor(play)) return false;
+    } else if (arg == "--force") {
+      out.force = true;
+    } else if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg.starts_with("-")) {
+      error = "unknown option '" + std::string(arg) + "' (see --help)";
+      return false;
+    } else {
+      error = "unexpected argument '" + std::string(arg) + "' (see --help)";
+      return false;
+    }
+  }
+  if (help) {
+    out.action = CommandLine::Help;
+  } else if (version) {
+    out.action = CommandLine::Version;
+  } else if (record && play) {
+    error = "--record and --play cannot be used together";
+    return false;
+  } else if (out.force && !record) {
+    error = "--force goes with --record";
+    return false;
+  } else {
+    out.action = record ? CommandLine::Record : play ? CommandLine::Play : CommandLine::Game;
+  }
+  return true;
+}
+
+std::string helpText() {
+  return "Usage: korvanth [--record FILE [--force] | --play FILE]\n"
+         "A small full-screen arcade space shooter.\n"
+         "\n"
+         "  --record FILE  play, and record the game to FILE as a replay script\n"
+         "                 (its final state goes to FILE.final.json)\n"
+         "  --force        with --record, replace FILE and FILE.final.json\n"
+         "  --play FILE    show a recorded game at real speed (Escape twice stops)\n"
+         "  --help         show this help and exit\n"
+         "  --version      show the version and exit\n"
+         "\n"
+         "Arrow keys move the ship, Space fires, Enter switches hyperspace, Escape\n"
+         "pauses; Alt+Enter or F11 switches between full screen and a window. A\n"
+         "gamepad works too: D-pad or left stick, A fires, X or Y hyperspace, Start\n"
+         "pauses, Back aborts the mission while paused.\n";
+}
+
+}  // namespace korvanth

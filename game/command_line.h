@@ -1,0 +1,23 @@
+#pragma once
+// The program's command line: play (the default), record a game, show a
+// recorded one, or print help or the version.
+#include <string>
+
+namespace korvanth {
+
+struct CommandLine {
+  // Game: play (no options); Record: play and record (--record FILE);
+  // Play: show a recorded game (--play FILE).
+  enum Action { Game, Record, Play, Help, Version } action = Game;
+  std::string file;    // Record, Play
+  bool force = false;  // Record: replace an existing file
+};
+
+// False with a one-line `error` (no program name, no newline) when the
+// arguments make no sense.
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+
+// What --help prints.
+std::string helpText();
+
+}  // namespace korvanth

@@ -1,0 +1,81 @@
+// korvanth: the game in a full-screen window. Everything it shows is built
+// in; the command line can record a game, or show a recorded one.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "battle/program.h"
+#include "game/command_line.h"
+#include "recording/script.h"
+#include "recording/script_feed.h"
+#include "recording/script_recorder.h"
+#include "runtime/window/run_in_window.h"
+
+namespace {
+
+constexpr const char* kTitle = "Korvanth";
+
+// The recording to show, or nothing with one line on stderr naming the file
+// (and the line, for a malformed one).
+std::optional<recording::Script> loadRecording(const std::string& path) {
+  recording::ParseResult parsed = recording::parseScriptFile(path);
+  if (parsed.unreadable) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), parsed.error.message.c_str());
+    return std::nullopt;
+  }
+  if (!parsed.ok) {
+    std::fprintf(stderr, "%s:%lld: %s\n", path.c_str(), static_cast<long long>(parsed.error.line),
+                 parsed.error.message.c_str());
+    return std::nullopt;
+  }
+  return std::move(parsed.script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  korvanth::CommandLine command;
+  std::string error;
+  if (!korvanth::parseCommandLine(argc, argv, command, error)) {
+    std::fprintf(stderr, "korvanth: %s\n", error.c_str());
+    return 2;
+  }
+  switch (command.action) {
+    case korvanth::CommandLine::Help:
+      std::fputs(korvanth::helpText().c_str(), stdout);
+      return 0;
+    case korvanth::CommandLine::Version:
+      std::printf("korvanth %s\n", KORVANTH_VERSION);
+      return 0;
+    default:
+      break;
+  }
+
+  rt::WindowOptions options;
+  options.backButtonClicks = "cmdExit";  // a gamepad's Back is "Abort Mission" while paused
+  recording::ScriptRecorder recorder;
+  std::optional<recording::ScriptFeed> feed;
+  if (command.action == korvanth::CommandLine::Record) {
+    if (!recorder.open(command.file, command.force, error)) {
+      std::fprintf(stderr, "korvanth: %s\n", error.c_str());
+      return 2;
+    }
+    options.recorder = &recorder;
+  } else if (command.action == korvanth::CommandLine::Play) {
+    std::optional<recording::Script> recorded = loadRecording(command.file);
+    if (!recorded) return 2;
+    // The game sees the display it was recorded on, enlarged or shrunk to fit.
+    options.displayWidth = recorded->width;
+    options.displayHeight = recorded->height;
+    feed.emplace(std::move(*recorded));
+    options.feed = &*feed;
+  }
+
+  int status = rt::runInWindow(kTitle, korvanth::runGame, options);
+  recorder.discardIfUnused();
+  if (!recorder.ok()) {
+    std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
+    if (status == 0) status = 1;
+  }
+  return status;
+}

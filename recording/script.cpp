@@ -1,0 +1,286 @@
+#include "recording/script.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+namespace recording {
+namespace {
+
+constexpr std::array<std::string_view, 4> kClickTargets = {"frmIntro", "lblTitle", "lblScroll", "cmdExit"};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A token as it may appear in a message: short, and with every byte that is
+// not printable ASCII written as \xHH, so stderr never gets raw control bytes.
+std::string quoted(std::string_view token) {
+  constexpr std::size_t kShown = 32;
+  std::string out = "'";
+  for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
+    auto c = static_cast<unsigned char>(token[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  if (token.size() > kShown) out += "...";
+  return out + "'";
+}
+
+class LineParser {
+ public:
+  explicit LineParser(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && isBlank(line[i])) ++i;
+      std::size_t start = i;
+      while (i < line.size() && !isBlank(line[i])) ++i;
+      if (i > start) tokens_.push_back(line.substr(start, i - start));
+    }
+  }
+  const std::vector<std::string_view>& tokens() const { return tokens_; }
+
+ private:
+  std::vector<std::string_view> tokens_;
+};
+
+// A whole number within [lo, hi], or a message saying why not. Only plain
+// decimal digits with an optional minus sign are numbers; from_chars reports
+// overflow instead of wrapping.
+bool readNumber(std::string_view token, std::string_view what, std::int64_t lo, std::int64_t hi,
+                std::int64_t& value, std::string& error) {
+  std::int64_t v = 0;
+  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+  bool digitsOnly = end == token.data() + token.size();
+  if (ec == std::errc::result_out_of_range && digitsOnly) {
+    error = std::string(what) + " " + quoted(token) + " is out of range (" + std::to_string(lo) + " to " +
+            std::to_string(hi) + ")";
+    return false;
+  }
+  if (ec != std::errc() || !digitsOnly) {
+    error = std::string(what) + " " + quoted(token) + " is not a whole number";
+    return false;
+  }
+  if (v < lo || v > hi) {
+    error = std::string(what) + " " + std::to_string(v) + " is out of range (" + std::to_string(lo) + " to " +
+            std::to_string(hi) + ")";
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+// Checks the argument count; the command name is tokens[0].
+bool arity(const std::vector<std::string_view>& tokens, std::size_t args, std::string_view usage,
+           std::string& error) {
+  if (tokens.size() == args + 1) return true;
+  error = std::string(tokens[0]) + " takes " + std::to_string(args) + (args == 1 ? " argument" : " arguments") +
+          " (" + std::string(usage) + "), got " + std::to_string(tokens.size() - 1);
+  return false;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // some editors write it
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// Takes the text in pieces of any size and parses it a line at a time. A
+// line that ends inside a piece is parsed where it lies; only a line cut by
+// the end of a piece is copied, into `pending_`, which the line cap keeps
+// small.
+class Parser {
+ public:
+  // False once the script is refused: nothing further is needed.
+  bool feed(std::string_view piece) {
+    if (!result_.ok) return false;
+    // What lies past the size cap is refused on the line it would be in,
+    // after the lines before it.
+    const auto room = static_cast<std::size_t>(kMaxScriptBytes - bytes_);
+    const bool tooBig = piece.size() > room;
+    if (tooBig) piece = piece.substr(0, room);
+    bytes_ += static_cast<std::int64_t>(piece.size());
+    while (!piece.empty()) {
+      const std::size_t newline = piece.find('\n');
+      const std::string_view part = piece.substr(0, newline);
+      if (pending_.size() + part.size() > static_cast<std::size_t>(kMaxLineBytes))
+        return fail(lineNumber_ + 1, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+      if (newline == std::string_view::npos) {
+        pending_.append(part);
+        break;
+      }
+      piece.remove_prefix(newline + 1);
+      ++lineNumber_;
+      if (pending_.empty()) {
+        if (!line(part)) return false;
+      } else {
+        pending_.append(part);
+        if (!line(pending_)) return false;
+        pending_.clear();
+      }
+    }
+    if (tooBig)
+      return fail(lineNumber_ + 1, "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
+    return true;
+  }
+
+  // The end of the text: the last line may lack its newline.
+  ParseResult finish() {
+    if (result_.ok && !pending_.empty()) {
+      ++lineNumber_;
+      line(pending_);
+    }
+    return std::move(result_);
+  }
+
+  ParseResult unreadable(std::string reason) {
+    fail(0, std::move(reason));
+    result_.unreadable = true;
+    return std::move(result_);
+  }
+
+ private:
+  bool fail(std::int64_t lineNumber, std::string message) {
+    result_.ok = false;
+    result_.error = {lineNumber, std::move(message)};
+    result_.script = {};
+    return false;
+  }
+  bool fail(std::string message) { return fail(lineNumber_, std::move(message)); }
+
+  // One whole line, without its newline.
+  bool line(std::string_view text) {
+    Script& script = result_.script;
+    if (lineNumber_ == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);  // CRLF endings
+    if (std::size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+
+    for (char c : text) {
+      auto u = static_cast<unsigned char>(c);
+      if ((u < 0x20 && c != '\t') || u >= 0x7F)
+        return fail("unexpected byte " + quoted(std::string_view(&c, 1)) + " (scripts are plain ASCII text)");
+    }
+    LineParser parser(text);
+    const auto& t = parser.tokens();
+    if (t.empty()) return true;
+
+    std::string error;
+    std::string_view name = t[0];
+    if (name == "display") {
+      if (commandSeen_) return fail("display must come before any other command");
+      if (!arity(t, 2, "display W H", error)) return fail(error);
+      std::int64_t w = 0, h = 0;
+      if (!readNumber(t[1], "display width", rt::kMinLogicalWidth, rt::kMaxLogicalWidth, w, error) ||
+          !readNumber(t[2], "display height", rt::kMinLogicalHeight, rt::kMaxLogicalHeight, h, error))
+        return fail(error);
+      script.width = static_cast<int>(w);
+      script.height = static_cast<int>(h);
+    } else if (name == "wait") {
+      std::int64_t ms = 0;
+      if (!arity(t, 1, "wait MS", error) || !readNumber(t[1], "wait", 0, kMaxWaitMs, ms, error)) return fail(error);
+      if (!addTime(ms)) return false;
+      script.commands.push_back(Wait{ms});
+    } else if (name == "key") {
+      std::int64_t vk = 0;
+      if (!arity(t, 1, "key VK", error) || !readNumber(t[1], "key code", 0, kMaxKeyCode, vk, error))
+        return fail(error);
+      if (!addInputs(1)) return false;
+      script.commands.push_back(Key{static_cast<int>(vk)});
+    } else if (name == "repeat") {
+      std::int64_t vk = 0, n = 0, ms = 0;
+      if (!arity(t, 3, "repeat VK N MS", error) || !readNumber(t[1], "key code", 0, kMaxKeyCode, vk, error) ||
+          !readNumber(t[2], "repeat count", 1, kMaxRepeatCount, n, error) ||
+          !readNumber(t[3], "repeat interval", 0, kMaxWaitMs, ms, error))
+        return fail(error);
+      if (!addTime((n - 1) * ms) || !addInputs(n)) return false;
+      script.commands.push_back(Repeat{static_cast<int>(vk), n, ms});
+    } else if (name == "click") {
+      if (!arity(t, 1, "click NAME", error)) return fail(error);
+      std::string_view target = clickTarget(t[1]);
+      if (target.empty())
+        return fail("click target " + quoted(t[1]) + " is not one of frmIntro, lblTitle, lblScroll, cmdExit");
+      if (!addInputs(1)) return false;
+      script.commands.push_back(Click{target});
+    } else if (name == "dump") {
+      if (!arity(t, 0, "dump", error)) return fail(error);
+      if (++script.dumps > kMaxDumps) return fail("the script asks for more than " + std::to_string(kMaxDumps) + " dumps");
+      script.commands.push_back(Dump{});
+    } else {
+      return fail("unknown command " + quoted(name) + " (display, wait, key, repeat, click, dump)");
+    }
+    commandSeen_ = true;
+    return true;
+  }
+
+  // Each term is at most kMaxRepeatCount * kMaxWaitMs (1e15) and the totals
+  // stay within their caps before it, so the sums cannot overflow.
+  bool addTime(std::int64_t ms) {
+    result_.script.totalMs += ms;
+    if (result_.script.totalMs <= kMaxScriptMs) return true;
+    return fail("the script's waits add up to more than " + std::to_string(kMaxScriptMs) + " ms");
+  }
+  bool addInputs(std::int64_t n) {
+    result_.script.inputs += n;
+    if (result_.script.inputs <= kMaxInputs) return true;
+    return fail("the script's keys and clicks add up to more than " + std::to_string(kMaxInputs));
+  }
+
+  ParseResult result_;
+  std::string pending_;  // the start of a line not ended yet
+  std::int64_t bytes_ = 0;
+  std::int64_t lineNumber_ = 0;  // lines ended so far
+  bool commandSeen_ = false;
+};
+
+}  // namespace
+
+std::string_view clickTarget(std::string_view name) {
+  for (std::string_view t : kClickTargets)
+    if (t == name) return t;
+  return {};
+}
+
+ParseResult parseScript(std::string_view text) {
+  Parser parser;
+  parser.feed(text);
+  return parser.finish();
+}
+
+ParseResult parseScript(const ReadFunction& read) {
+  Parser parser;
+  std::vector<char> buffer(kReadChunk);
+  while (true) {
+    const std::ptrdiff_t n = read(buffer.data(), buffer.size());
+    if (n < 0) return parser.unreadable("reading failed");
+    if (n == 0 || !parser.feed({buffer.data(), std::min(static_cast<std::size_t>(n), buffer.size())})) break;
+  }
+  return parser.finish();
+}
+
+ParseResult parseScriptFile(const std::string& path) {
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Parser().unreadable(std::strerror(errno));
+  int readError = 0;
+  ParseResult result = parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    while (true) {
+      const ssize_t n = ::read(fd, buffer, size);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      readError = errno;
+      return -1;
+    }
+  });
+  if (!standardInput) ::close(fd);
+  if (result.unreadable) result.error.message = std::strerror(readError);
+  return result;
+}
+
+}  // namespace recording

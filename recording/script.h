@@ -1,0 +1,108 @@
+#pragma once
+// A replay script: the display size and the commands that drive the game on
+// the virtual clock. Parsing is total: any bytes give either a script or one
+// error naming the first bad line, never a crash or a hang. It reads a line
+// at a time, so what it holds is the commands kept, whatever the size of
+// the text around them.
+//
+//   display W H      logical display, before any other command (default 800 x 600)
+//   wait MS          advance the clock
+//   key VK           one KeyDown
+//   repeat VK N MS   N KeyDowns, with `wait MS` between them (none after the last)
+//   click NAME       frmIntro, lblTitle, lblScroll or cmdExit
+//   dump             print the state as one JSON line
+//   # ...            a comment, to the end of the line
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "runtime/forms/display.h"
+
+namespace recording {
+
+// Bounds of the arguments. A display lies between the run time's floor and
+// caps (rt::kMinLogicalWidth ... rt::kMaxLogicalHeight), as in a window. The
+// time caps keep the 64-bit clock, and the arithmetic the run time does on
+// it, far from overflow.
+inline constexpr int kDefaultDisplayWidth = 800, kDefaultDisplayHeight = 600;
+inline constexpr std::int64_t kMaxWaitMs = 1'000'000'000;             // per wait, ~11.6 days
+inline constexpr std::int64_t kMaxRepeatCount = 1'000'000;            // keys per repeat
+inline constexpr int kMaxKeyCode = 255;                               // virtual key codes 0 to 255
+
+// Bounds of the whole script, far above any real one (the hour-long soak
+// script is 110 KB, lines under 80 bytes, about 90,000 keys and clicks), so
+// that whatever a script asks for ends within about 25 minutes of CPU and
+// 100 MB of memory: the slowest play measured (hyperspace with every gun
+// firing) runs 800 to 900 virtual seconds per CPU second, a key or click on
+// a line of its own costs at most about 16 us, one of a repeat far less,
+// and a dump about 0.3 ms (and 45 KB of output). See the tool's README.
+inline constexpr std::int64_t kMaxScriptBytes = 8 * 1024 * 1024;      // the text, 8 MiB
+inline constexpr std::int64_t kMaxLineBytes = 4096;                   // a line, before its newline
+inline constexpr std::int64_t kMaxScriptMs = 1'000'000'000;           // the waits, ~11.6 days
+inline constexpr std::int64_t kMaxInputs = 10'000'000;                // keys (a repeat's each) and clicks
+inline constexpr std::int64_t kMaxDumps = 100'000;                    // dumps
+
+struct Wait {
+  std::int64_t ms;
+};
+struct Key {
+  int keyCode;
+};
+struct Repeat {
+  int keyCode;
+  std::int64_t count;
+  std::int64_t ms;
+};
+struct Click {
+  std::string_view target;  // one of the four names, in static storage
+};
+struct Dump {};
+
+using Command = std::variant<Wait, Key, Repeat, Click, Dump>;
+
+struct Script {
+  int width = kDefaultDisplayWidth;
+  int height = kDefaultDisplayHeight;
+  std::vector<Command> commands;
+  std::int64_t totalMs = 0;  // virtual time the whole script waits
+  std::int64_t inputs = 0;   // keys and clicks it sends
+  std::int64_t dumps = 0;
+};
+
+struct ParseError {
+  std::int64_t line = 0;  // 1-based; 0 when the text could not be read
+  std::string message;    // what is wrong, without the line number
+  std::string text() const { return "line " + std::to_string(line) + ": " + message; }
+};
+
+// Either the script or the first error; exactly one of the two is set.
+struct ParseResult {
+  Script script;
+  bool ok = true;
+  ParseError error;
+  // The error is not in the text: reading it failed (error.message says
+  // why, and the tools name the file before it instead of a line).
+  bool unreadable = false;
+};
+
+ParseResult parseScript(std::string_view text);
+
+// The same parser on text read a piece at a time: `read` fills up to `size`
+// bytes of `buffer` and returns how many, 0 at the end of the text, or -1
+// when reading failed. Reading stops at the first error.
+using ReadFunction = std::function<std::ptrdiff_t(char* buffer, std::size_t size)>;
+ParseResult parseScript(const ReadFunction& read);
+
+// The script in the file at `path`, or on standard input for "-"; when it
+// cannot be read, `unreadable` with the system's reason.
+ParseResult parseScriptFile(const std::string& path);
+
+// The name a `click` may target, as a view of static storage, or an empty
+// view when `name` is none of frmIntro, lblTitle, lblScroll, cmdExit.
+std::string_view clickTarget(std::string_view name);
+
+}  // namespace recording

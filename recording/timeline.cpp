@@ -1,0 +1,37 @@
+#include "recording/timeline.h"
+
+#include <string>
+#include <variant>
+
+namespace recording {
+
+bool Timeline::next(rt::TimedInput& out) {
+  while (true) {
+    if (repeat_) {
+      // Key k of the repeat is due k intervals after the first.
+      if (repeatSent_ > 0) t_ += repeat_->ms;
+      out = rt::TimedInput::key(t_, static_cast<rt::Integer>(repeat_->keyCode));
+      if (++repeatSent_ == repeat_->count) repeat_ = nullptr;
+      return true;
+    }
+    if (command_ == script_.commands.size()) return false;
+    const Command& c = script_.commands[command_++];
+    if (const auto* w = std::get_if<Wait>(&c)) {
+      t_ += w->ms;
+    } else if (const auto* k = std::get_if<Key>(&c)) {
+      out = rt::TimedInput::key(t_, static_cast<rt::Integer>(k->keyCode));
+      return true;
+    } else if (const auto* r = std::get_if<Repeat>(&c)) {
+      repeat_ = r;
+      repeatSent_ = 0;
+    } else if (const auto* click = std::get_if<Click>(&c)) {
+      out = rt::TimedInput::click(t_, std::string(click->target));
+      return true;
+    } else {
+      out = rt::TimedInput::dump(t_);
+      return true;
+    }
+  }
+}
+
+}  // namespace recording

@@ -1,0 +1,32 @@
+#pragma once
+// A script's inputs in order, each with the time it is due on the program's
+// clock: the sum of the waits before it. A repeat gives its keys one by one,
+// so a script of any length is walked without being spelt out in memory.
+// The replay runner hands these to the headless loop; the game shows a
+// recording again in its window from the same walk.
+#include <cstddef>
+#include <cstdint>
+
+#include "recording/script.h"
+#include "runtime/input/timed_input.h"
+
+namespace recording {
+
+class Timeline {
+ public:
+  explicit Timeline(const Script& script) : script_(script) {}
+  // The next input (a key, a click by name, or a dump); false once the
+  // script has no more.
+  bool next(rt::TimedInput& out);
+  // The time at the script's end, after its last wait.
+  std::int64_t endsAt() const { return script_.totalMs; }
+
+ private:
+  const Script& script_;
+  std::size_t command_ = 0;
+  std::int64_t t_ = 0;               // the time the commands so far have reached
+  const Repeat* repeat_ = nullptr;   // a repeat under way
+  std::int64_t repeatSent_ = 0;
+};
+
+}  // namespace recording

@@ -1,0 +1,112 @@
+#include "runtime/text/text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "runtime/values/embedded.h"
+
+extern const rt::EmbeddedFile kFontFiles[];
+
+namespace rt {
+namespace {
+
+// Which embedded file stands for a font name: a heavy condensed sans for
+// "Impact"; Liberation Sans for "Arial" and for every plain sans ("MS Sans
+// Serif"), whose narrow widths keep captions like "Structure:" inside the
+// label boxes they were laid out in.
+const char* fileFor(const Font& font) {
+  if (font.name == "Impact") return "DejaVuSansCondensed-Bold.ttf";
+  return font.bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
+}
+
+std::mutex gMutex;
+FT_Library gLibrary = nullptr;
+std::map<std::string, FontFace> gFaces;
+
+}  // namespace
+
+const FontFace& fontFace(const Font& font) {
+  std::lock_guard lock(gMutex);
+  std::string file = fileFor(font);
+  if (auto it = gFaces.find(file); it != gFaces.end()) return it->second;
+  if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) throw std::runtime_error("FreeType did not start");
+  const EmbeddedFile* data = findEmbedded(kFontFiles, file);
+  if (!data) throw std::runtime_error("font not embedded: " + file);
+  FontFace f{};
+  if (FT_New_Memory_Face(gLibrary, data->data, static_cast<FT_Long>(data->size), 0, &f.face) != 0)
+    throw std::runtime_error("font unreadable: " + file);
+  f.unitsPerEm = f.face->units_per_EM;
+  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(f.face, FT_SFNT_HHEA));
+  f.ascender = hhea ? hhea->Ascender : f.face->ascender;
+  f.descender = hhea ? hhea->Descender : f.face->descender;
+  f.lineGap = hhea ? hhea->Line_Gap : 0;
+  f.advances.resize(256);
+  for (unsigned c = 0; c < 256; ++c) {
+    FT_UInt glyph = FT_Get_Char_Index(f.face, c);
+    FT_Fixed advance = 0;
+    FT_Get_Advance(f.face, glyph, FT_LOAD_NO_SCALE, &advance);
+    f.advances[c] = static_cast<int>(advance);
+  }
+  return gFaces.emplace(file, f).first->second;
+}
+
+double textWidthPx(const FontFace& face, double emPx, const std::string& text) {
+  long units = 0;
+  for (unsigned char c : text) units += face.advances[c];
+  return static_cast<double>(units) * emPx / face.unitsPerEm;
+}
+
+TextLayout layoutText(const Font& font, const std::string& text, double wrapWidthPx) {
+  const FontFace& face = fontFace(font);
+  TextLayout out;
+  out.emPx = pixelsPerEm(font.size);
+  double scale = out.emPx / face.unitsPerEm;
+  out.ascentPx = face.ascender * scale;
+  out.lineHeightPx = (face.ascender - face.descender + face.lineGap) * scale;
+
+  auto push = [&](std::string line) {
+    double w = textWidthPx(face, out.emPx, line);
+    out.widthPx = std::max(out.widthPx, w);
+    out.lines.push_back({std::move(line), w});
+  };
+  // Split into paragraphs at line breaks, then wrap each.
+  std::size_t start = 0;
+  while (true) {
+    std::size_t lf = text.find('\n', start);
+    std::string para = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+    if (!para.empty() && para.back() == '\r') para.pop_back();
+    if (wrapWidthPx <= 0) {
+      push(para);
+    } else {
+      std::string line;
+      std::size_t pos = 0;
+      bool any = false;
+      while (pos <= para.size()) {
+        std::size_t sp = para.find(' ', pos);
+        std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidthPx(face, out.emPx, candidate) > wrapWidthPx) {
+          push(line);
+          line = word;
+        } else {
+          line = candidate;
+        }
+        any = true;
+        if (sp == std::string::npos) break;
+        pos = sp + 1;
+      }
+      if (any) push(line);
+    }
+    if (lf == std::string::npos) break;
+    start = lf + 1;
+  }
+  return out;
+}
+
+}  // namespace rt

@@ -1,0 +1,36 @@
+#pragma once
+// The program's way into a real window: all a program's main needs.
+#include <functional>
+#include <string>
+
+#include "runtime/forms/app.h"
+#include "runtime/input/input_feed.h"
+#include "runtime/input/input_recorder.h"
+
+namespace rt {
+
+struct WindowOptions {
+  // Notes every key and click handed to the program (a recording).
+  InputRecorder* recorder = nullptr;
+  // Inputs in place of the player's (a recording shown again): the player's
+  // keys and clicks are ignored, but for Escape twice within a second, which
+  // ends the showing as closing the window does; the program ends when the
+  // feed does.
+  InputFeed* feed = nullptr;
+  // A gamepad's Back button clicks the control of this name, where it can
+  // be clicked (on screen, with a click handler).
+  std::string backButtonClicks;
+  // A logical display of this size instead of the screen's (a recording
+  // shown again on the display it was made on); 0: the screen's.
+  int displayWidth = 0, displayHeight = 0;
+};
+
+// Opens the window, runs `program` on an App of the logical display's size
+// and returns the exit status: 0 when the program returns, calls End or is
+// closed (window close, Alt+F4, SIGINT, SIGTERM, SIGHUP, the window
+// destroyed), or its feed is over; 1 with one line on stderr, starting with
+// the program's name (its title in lower case), when there is no display or
+// the program fails.
+int runInWindow(const char* title, const std::function<void(App&)>& program, const WindowOptions& options = {});
+
+}  // namespace rt

@@ -1,0 +1,76 @@
+#pragma once
+// What differs between a window on a desktop and the canvas of a web page.
+// The window backend (sdl_backend.cpp) is the same on both; each platform
+// has its own implementation file: sdl_platform_desktop.cpp (X11 or Wayland,
+// a full-screen window, signals) and sdl_platform_browser.cpp (a canvas on
+// a page, the browser's animation frames).
+#include <cstdint>
+#include <string>
+
+#include "runtime/forms/display.h"
+#include "runtime/drawing/frame_buffer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace rt::platform {
+
+// Before SDL starts: hints, and the signals that end the program.
+void prepare();
+
+struct Screen {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;  // a desktop's (none in a page)
+  SDL_Texture* texture = nullptr;    // the frame on the renderer, at the logical size
+  DisplayLayout layout;  // the logical display chosen for it, for the whole run
+  bool vsync = false;    // presents wait for the screen's refresh
+};
+// Starts SDL's video and opens the window: full screen on a desktop, the
+// page's canvas in a browser. Empty, with `error` set, when there is no
+// display to show it on.
+Screen open(const char* title, std::string& error);
+
+// Closes the window and SDL.
+void close(Screen& screen);
+
+// The logical display may be set to another size after `open` (a recording
+// shown again on the display it was made on): makes what shows it anew.
+bool resize(Screen& screen, int widthPixels, int heightPixels, std::string& error);
+
+// Shows a frame of the logical display's size: enlarged by a whole number
+// and centred on black in a window, put into the canvas in a page.
+void present(Screen& screen, const FrameBuffer& frame);
+
+// The pixels the window shows the frame on (more than its points on a
+// high-DPI screen), for placing a click.
+void outputSize(const Screen& screen, int& width, int& height);
+
+// The renderer lost its textures: makes ours again.
+void renderDeviceReset(Screen& screen);
+
+// Whether the backend keeps its frames on its own 60 Hz grid (a desktop),
+// or the platform paces them (a page's animation frames).
+bool pacesFrames();
+
+// Waits for an event, at most `timeoutMs`; in a page, until the next
+// animation frame. Events stay in SDL's queue.
+void wait(int timeoutMs);
+
+// A close request that comes from outside SDL's events: the window
+// destroyed by another program.
+bool closeRequested();
+
+// Whether a frame may be presented now: false while another program has
+// made the drawable larger than the renderer can take (it is then set back).
+bool drawableFits(const Screen& screen);
+
+// Full screen (the desktop's own mode, or the page in the browser's full
+// screen) or a window showing the same logical display. False when the
+// platform refused.
+bool setFullScreen(const Screen& screen, bool fullScreen);
+
+// The program has ended with `status` (a page shows that it has).
+void ended(int status);
+
+}  // namespace rt::platform

@@ -1,0 +1,320 @@
+// The window on a desktop: full screen on X11 or Wayland, SIGINT, SIGTERM
+// and SIGHUP as close requests, and a window that survives what other
+// programs do to it (made huge, or destroyed).
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+
+#include "runtime/window/sdl_platform.h"
+
+namespace rt::platform {
+namespace {
+
+// Room left around a window for the desktop's title bar and panels.
+constexpr int kWindowMargin = 64;
+// No drawable side larger than this, whatever the renderer could take.
+constexpr int kMaxDrawableSide = 16384;
+
+std::string sdlError() {
+  const char* e = SDL_GetError();
+  return e && *e ? e : "unknown SDL error";
+}
+
+// The video drivers that put a window on a screen, in SDL's own order of
+// preference. Left to itself SDL falls back to its offscreen driver and would
+// run the game with nothing on screen. Wayland is tried only where a Wayland
+// display is announced: probing for one elsewhere prints its own complaints.
+std::string realVideoDrivers() {
+  std::string drivers = "x11";
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* runtimeDir = SDL_getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  if ((wayland && *wayland) ||
+      (runtimeDir && *runtimeDir && std::filesystem::exists(std::filesystem::path(runtimeDir) / "wayland-0", ignored)))
+    drivers += ",wayland";
+  return drivers + ",KMSDRM";
+}
+
+// The X11 side of the window, when it runs on X.
+struct X11Window {
+  Display* display = nullptr;
+  Window window = 0;
+  bool managed = false;  // a window manager that carries out full-screen requests
+};
+X11Window x11;
+
+// The window gone from under us (another program destroyed it): errors
+// about it are not fatal, they are a close request.
+std::atomic<bool> windowLost{false};
+XErrorHandler previousErrorHandler = nullptr;
+
+int onXError(Display* display, XErrorEvent* e) {
+  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == x11.window) {
+    windowLost = true;
+    return 0;
+  }
+  return previousErrorHandler ? previousErrorHandler(display, e) : 0;
+}
+
+// Whether a window manager runs that supports full-screen windows; without
+// one, SDL's full-screen requests wait for an answer that never comes.
+bool managerSupportsFullScreen(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+  const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (supported == None || fullScreen == None || check == None) return false;
+  auto property = [&](Window w, Atom name, Atom type, unsigned long& count) -> unsigned char* {
+    Atom actualType;
+    int format;
+    unsigned long after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, w, name, 0, 4096, False, type, &actualType, &format, &count, &after, &data) !=
+            Success ||
+        actualType != type) {
+      if (data) XFree(data);
+      return nullptr;
+    }
+    return data;
+  };
+  unsigned long count = 0;
+  unsigned char* wm = property(root, check, XA_WINDOW, count);
+  if (!wm || count == 0) return false;
+  XFree(wm);
+  unsigned char* atoms = property(root, supported, XA_ATOM, count);
+  if (!atoms) return false;
+  const Atom* list = reinterpret_cast<const Atom*>(atoms);
+  const bool found = std::find(list, list + count, fullScreen) != list + count;
+  XFree(atoms);
+  return found;
+}
+
+void watchX11(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  x11.display = info.info.x11.display;
+  x11.window = info.info.x11.window;
+  x11.managed = managerSupportsFullScreen(x11.display);
+  previousErrorHandler = XSetErrorHandler(onXError);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the window's destruction
+}
+
+// The largest drawable side the renderer takes.
+int maxDrawableSide(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  int side = kMaxDrawableSide;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+    if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+  }
+  return side;
+}
+
+// The streaming texture the frame is uploaded into, at the logical size.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  }
+  return t;
+}
+
+}  // namespace
+
+void prepare() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM arrive as SDL_QUIT
+  // The terminal that started the game closing ends it as SIGTERM does.
+  std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");          // nearest neighbour
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // the game runs on behind other windows
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");       // the user's choice stands, whatever it is
+  // An empty SDL_VIDEODRIVER would otherwise win over a plain hint and let
+  // SDL fall back to drawing nowhere; it counts as unset.
+  if (!chosen || !*chosen)
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, realVideoDrivers().c_str(), SDL_HINT_OVERRIDE);
+}
+
+void close(Screen& s) {
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  // Errors about a window another program destroyed come back now, while
+  // they are still ours to ignore.
+  if (x11.display) XSync(x11.display, False);
+  x11 = {};
+  SDL_Quit();
+  s = {};
+}
+
+Screen open(const char* title, std::string& error) {
+  Screen s;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const char* display = SDL_getenv("DISPLAY");
+    error = std::string(display && *display ? "" : "DISPLAY is not set; ") + sdlError();
+    return s;
+  }
+  auto fail = [&](std::string why) {
+    close(s);
+    error = std::move(why);
+    return Screen{};
+  };
+
+  int w = 1280, h = 720;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    w = desktop.w;
+    h = desktop.h;
+  }
+  // Made hidden and shown once it is set up, so that it is never seen
+  // with a border it is about to lose.
+  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  if (!s.window) return fail(sdlError());
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);  // any renderer, software included
+  if (!s.renderer) return fail(sdlError());
+  // (A renderer may make the window anew for its own visual: only now is
+  // the window the one shown.)
+  watchX11(s.window);
+  if (x11.display && !x11.managed) {
+    // A bare X server: full screen is a borderless window over the display.
+    SDL_SetWindowBordered(s.window, SDL_FALSE);
+    SDL_SetWindowPosition(s.window, 0, 0);
+  } else {
+    SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  SDL_ShowWindow(s.window);
+  // The physical pixels of the screen: the drawable, not the window's points.
+  int pw = 0, ph = 0;
+  if (SDL_GetRendererOutputSize(s.renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return fail(sdlError());
+  s.layout = layoutForScreen(pw, ph);
+  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
+  if (!s.texture) return fail(sdlError());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return s;
+}
+
+bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
+  SDL_Texture* t = makeTexture(s.renderer, widthPixels, heightPixels);
+  if (!t) {
+    error = sdlError();
+    return false;
+  }
+  SDL_DestroyTexture(s.texture);
+  s.texture = t;
+  s.layout.width = widthPixels;
+  s.layout.height = heightPixels;
+  return true;
+}
+
+void present(Screen& s, const FrameBuffer& frame) {
+  SDL_UpdateTexture(s.texture, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+  Placement p = placeFrame(ow, oh, frame.width, frame.height);
+  SDL_Rect dest{p.dest.x, p.dest.y, p.dest.w, p.dest.h};
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
+  SDL_RenderPresent(s.renderer);
+}
+
+void outputSize(const Screen& s, int& width, int& height) {
+  if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) width = height = 0;
+}
+
+void renderDeviceReset(Screen& s) {
+  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
+}
+
+bool pacesFrames() { return false; }
+
+void wait(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+bool closeRequested() {
+  if (!x11.display) return false;
+  // The window's destruction, seen among X's own events.
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) > 0) {
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == x11.window) windowLost = true;
+  }
+  return windowLost;
+}
+
+bool drawableFits(const Screen& s) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return false;
+  const int side = maxDrawableSide(s.renderer);
+  if (w <= side && h <= side) return true;
+  // Set it back to the display's size, within bounds, and wait for that.
+  // (On X straight to the server: SDL would not resize a window it takes
+  // for full screen.)
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  SDL_Rect bounds{0, 0, side, side};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &bounds);
+  const double pixelsPerPoint = ww > 0 ? static_cast<double>(w) / ww : 1.0;
+  const int most = static_cast<int>(side / pixelsPerPoint);
+  const int nw = std::clamp(bounds.w, 1, most), nh = std::clamp(bounds.h, 1, most);
+  if (x11.display) {
+    XResizeWindow(x11.display, x11.window, static_cast<unsigned>(nw), static_cast<unsigned>(nh));
+    XFlush(x11.display);
+  } else {
+    SDL_SetWindowSize(s.window, nw, nh);
+  }
+  return false;
+}
+
+bool setFullScreen(const Screen& s, bool fullScreen) {
+  SDL_Window* window = s.window;
+  const bool bare = x11.display && !x11.managed;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (!fullScreen) {
+    // Sizes in the full-screen window tell how many pixels make a point.
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+    const double pixelsPerPoint = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
+    if (bare)
+      SDL_SetWindowBordered(window, SDL_TRUE);
+    else if (SDL_SetWindowFullscreen(window, 0) != 0)
+      return false;
+    // The same logical display in a window: the largest whole-number
+    // enlargement that leaves room for the desktop around it.
+    SDL_Rect usable{0, 0, ww, wh};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    auto points = [&](int pixels) { return static_cast<int>(std::ceil(pixels / pixelsPerPoint)); };
+    int k = 1;
+    while (points(s.layout.width * (k + 1)) <= usable.w - kWindowMargin &&
+           points(s.layout.height * (k + 1)) <= usable.h - kWindowMargin)
+      ++k;
+    SDL_SetWindowSize(window, points(s.layout.width * k), points(s.layout.height * k));
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  } else {
+    // Cover the display first: where no window manager carries out the
+    // full-screen request the window still fills it.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+      if (bare) SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    if (!bare && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+  }
+  return true;
+}
+
+void ended(int) {}
+
+}  // namespace rt::platform
