@@ -3,7 +3,6 @@
 // with 1000 dots of random colour at random places; once switched off, the
 // same timer draws 1000 white dots a tick and holds the star field still by
 // stopping the star timer.
-#include "runtime/forms/controls.h"
 #include "runtime/forms/form.h"
 
 namespace korvanth {

@@ -6,6 +6,6 @@
 #include <vector>
 
 #include "runtime/drawing/compose.h"
-#include "runtime/forms/controls.h"
+#include "runtime/forms/label.h"
 
 void drawLabelWhole(const rt::Label& label, rt::FrameBuffer& out, std::vector<std::uint8_t>& bitmap);

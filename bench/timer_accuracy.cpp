@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "runtime/forms/app.h"
-#include "runtime/forms/controls.h"
 #include "runtime/forms/form.h"
 #include "runtime/window/sdl_backend.h"
 

@@ -12,9 +12,9 @@ const rt::Colour kRed = rt::RGB(255, 0, 0);
 
 FrmIntro::FrmIntro(rt::App& app) : rt::Form(app, "frmIntro") {
   layOut();
-  tmrTitle.onTimer = [this] { tmrTitle_Timer(); };
-  tmrText.onTimer = [this] { tmrText_Timer(); };
-  tmrColours.onTimer = [this] { tmrColours_Timer(); };
+  tmrTitle.onTimer = [this] { titleTick(); };
+  tmrText.onTimer = [this] { storyTick(); };
+  tmrColours.onTimer = [this] { starsTick(); };
   // A click on either text does what a click on the background does.
   lblScroll.onClick = [this] { Click(); };
   lblTitle.onClick = [this] { Click(); };
@@ -76,7 +76,7 @@ void FrmIntro::Click() { Unload(); }
 // A new colour, then one of three rules on the size the previous tick set: one
 // point more until the title spans the form, then 1, 2, 3, ... points more
 // until it stands five screens high or reaches 2000 points, then back to 8.
-void FrmIntro::tmrTitle_Timer() {
+void FrmIntro::titleTick() {
   lblTitle.ForeColor = randomColour(app());
   if (lblTitle.Width < Width) {
     TitleSize = static_cast<rt::Integer>(TitleSize + 1);
@@ -94,12 +94,12 @@ void FrmIntro::tmrTitle_Timer() {
 
 // The story rises 20 twips a tick; once its last line has passed above the top
 // edge (strictly), it starts again just below the bottom edge.
-void FrmIntro::tmrText_Timer() {
+void FrmIntro::storyTick() {
   lblScroll.Top = lblScroll.Top - 20;
   if (static_cast<rt::Single>(lblScroll.Top + lblScroll.Height) < 0) lblScroll.Top = ScaleHeight();
 }
 
-void FrmIntro::tmrColours_Timer() { starTick(*this, StarX, StarY, StarColours::Random); }
+void FrmIntro::starsTick() { starTick(*this, StarX, StarY, StarColours::Random); }
 
 void FrmIntro::writeVariables(rt::Json& json) const {
   json.beginObject();

@@ -33,9 +33,9 @@ class FrmIntro : public rt::Form, public rt::DumpsVariables {
 
  private:
   void layOut();
-  void tmrTitle_Timer();    // the title tick
-  void tmrText_Timer();     // the story tick
-  void tmrColours_Timer();  // the star tick
+  void titleTick();  // tmrTitle: the title changes colour and swells
+  void storyTick();  // tmrText: the story scrolls up
+  void starsTick();  // tmrColours: the coloured stars fall
 };
 
 }  // namespace korvanth

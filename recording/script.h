@@ -33,13 +33,10 @@ inline constexpr std::int64_t kMaxWaitMs = 1'000'000'000;             // per wai
 inline constexpr std::int64_t kMaxRepeatCount = 1'000'000;            // keys per repeat
 inline constexpr int kMaxKeyCode = 255;                               // virtual key codes 0 to 255
 
-// Bounds of the whole script, far above any real one (the hour-long soak
-// script is 110 KB, lines under 80 bytes, about 90,000 keys and clicks), so
-// that whatever a script asks for ends within about 25 minutes of CPU and
-// 100 MB of memory: the slowest play measured (hyperspace with every gun
-// firing) runs 800 to 900 virtual seconds per CPU second, a key or click on
-// a line of its own costs at most about 16 us, one of a repeat far less,
-// and a dump about 0.3 ms (and 45 KB of output). See the tool's README.
+// Bounds of the whole script, far above any real one, so that whatever a
+// script asks for ends within minutes of CPU and a bounded memory: the
+// costs of a second of play, a key and a dump that fix them are measured
+// in the README's performance section and the tool's README.
 inline constexpr std::int64_t kMaxScriptBytes = 8 * 1024 * 1024;      // the text, 8 MiB
 inline constexpr std::int64_t kMaxLineBytes = 4096;                   // a line, before its newline
 inline constexpr std::int64_t kMaxScriptMs = 1'000'000'000;           // the waits, ~11.6 days

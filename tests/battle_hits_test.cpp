@@ -151,9 +151,11 @@ TEST_P(ThreeLayers, ShieldThenArmourThenStructureThenTheShipIsDestroyed) {
       EXPECT_EQ(s.explosion->Top, p.explosionTop);
     }
     if (p.side == Side::Player) {  // the bars are redrawn after every hit, the last one included
-      EXPECT_EQ(b.shpShieldBar.Width, barWidth(b.Shield, 3));
-      EXPECT_EQ(b.shpArmorBar.Width, barWidth(b.Armour, 3));
-      EXPECT_EQ(b.shpHPBar.Width, barWidth(b.Structure, 3));
+      // A bar of three points shows 0, 1, 2 or 3 thirds of its border.
+      constexpr Single kThirds[] = {0, 805, 1610, 2415};
+      EXPECT_EQ(b.shpShieldBar.Width, kThirds[b.Shield]);
+      EXPECT_EQ(b.shpArmorBar.Width, kThirds[b.Armour]);
+      EXPECT_EQ(b.shpHPBar.Width, kThirds[b.Structure]);
       EXPECT_EQ(b.shpEnergyBar.Width, kBarWidth);
     }
     game.wait(190);  // every animation has ended before the next hit

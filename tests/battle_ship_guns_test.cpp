@@ -6,10 +6,13 @@
 
 #include <ostream>
 
+#include "combat/ship_members.h"
 #include "tests/support/battle_fixture.h"
 
 namespace battletest {
 namespace {
+
+using korvanth::Side;
 
 // Where each enemy's first shot appears: its top-left corner on the centre of
 // the enemy's picture, from the battle layout.
@@ -38,46 +41,72 @@ TEST_F(BattleTest, EveryEnemyFiresAtTheFirstTickOfItsGunFromItsCentre) {
   EXPECT_EQ(b.shpFoeShot[0].Left, kFirstShot[0].left);
 }
 
+// One gun of a side, as the tests see it.
+struct Gun {
+  rt::Picture& ship;
+  rt::Shape& shot;
+  Integer& state;
+  rt::Timer& timer;
+};
+
+Gun gunOf(FrmBattle& b, Side side, int n) {
+  if (side == Side::Foe) return {b.imgEnemy[n], b.shpFoeShot[n], b.FoeShotState[n], b.tmrFoeShot[n]};
+  return {b.imgAlly[n], b.shpAllyShot[n], b.AllyShotState[n], b.tmrAllyShot[n]};
+}
+
+const char* sideName(Side side) { return side == Side::Foe ? "enemy" : "ally"; }
+
 struct Leaving {
-  Single left, top;  // before the tick
+  Side side;
+  Single left, top;  // before the tick, which moves it 200 down (enemies) or up (allies)
   bool stays;
 };
 
-std::ostream& operator<<(std::ostream& o, const Leaving& p) { return o << "shot at " << p.left << ", " << p.top; }
+std::ostream& operator<<(std::ostream& o, const Leaving& p) {
+  return o << sideName(p.side) << " shot at " << p.left << ", " << p.top;
+}
 
-class EnemyShotAtTheEdge : public BattleTest, public ::testing::WithParamInterface<Leaving> {};
+class ShipShotAtTheEdge : public BattleTest, public ::testing::WithParamInterface<Leaving> {};
 
-// The screen is 12000 x 9000 twips; the shot moves 200 down before the test.
-TEST_P(EnemyShotAtTheEdge, LeavesOnlyStrictlyPastAnEdgeAndThenItsGunStops) {
+// The screen is 12000 x 9000 twips.
+TEST_P(ShipShotAtTheEdge, LeavesOnlyStrictlyPastAnEdgeAndThenItsGunStops) {
   const Leaving p = GetParam();
+  const Single step = p.side == Side::Foe ? 200 : -200;
   game.holdFormations();
+  Gun g = gunOf(b, p.side, 0);
   game.run([&] {
-    b.shpFoeShot[0].Left = p.left;
-    b.shpFoeShot[0].Top = p.top;
-    b.shpFoeShot[0].Visible = true;
-    b.FoeShotState[0] = 1;
-    b.tmrFoeShot[0].setInterval(10);
+    g.ship.Visible = true;
+    g.shot.Left = p.left;
+    g.shot.Top = p.top;
+    g.shot.Visible = true;
+    g.state = 1;
+    g.timer.setInterval(10);
   });
   game.wait(10);
-  EXPECT_EQ(b.shpFoeShot[0].Top, p.top + 200);
-  EXPECT_EQ(b.shpFoeShot[0].Visible, p.stays);
-  EXPECT_EQ(b.FoeShotState[0], p.stays ? 1 : 0);
-  EXPECT_EQ(b.tmrFoeShot[0].Interval(), p.stays ? 10 : 0);
+  EXPECT_EQ(g.shot.Top, p.top + step);
+  EXPECT_EQ(g.shot.Visible, p.stays);
+  EXPECT_EQ(g.state, p.stays ? 1 : 0);
+  EXPECT_EQ(g.timer.Interval(), p.stays ? 10 : 0);
   if (!p.stays) {
     game.wait(500);
-    EXPECT_FALSE(b.shpFoeShot[0].Visible) << "no new shot before the formation restarts the gun";
+    EXPECT_FALSE(g.shot.Visible) << "no new shot before the formation restarts the gun";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Battle, EnemyShotAtTheEdge,
-                         ::testing::Values(Leaving{330, 8800, true},       // exactly at the bottom edge
-                                           Leaving{330, 8800.5f, false},   //
-                                           Leaving{0, 5000, true},         //
-                                           Leaving{-0.5f, 5000, false},    //
-                                           Leaving{12000, 5000, true},     //
-                                           Leaving{12000.5f, 5000, false}, //
-                                           Leaving{330, -200, true},       // at the top edge
-                                           Leaving{330, -201, false}));
+INSTANTIATE_TEST_SUITE_P(Battle, ShipShotAtTheEdge,
+                         ::testing::Values(Leaving{Side::Foe, 330, 8800, true},  // exactly at the bottom edge
+                                           Leaving{Side::Foe, 330, 8800.5f, false},
+                                           Leaving{Side::Foe, 0, 5000, true},
+                                           Leaving{Side::Foe, -0.5f, 5000, false},
+                                           Leaving{Side::Foe, 12000, 5000, true},
+                                           Leaving{Side::Foe, 12000.5f, 5000, false},
+                                           Leaving{Side::Foe, 330, -200, true},  // at the top edge
+                                           Leaving{Side::Foe, 330, -201, false},
+                                           Leaving{Side::Ally, 330, 200, true},  // up to the top edge
+                                           Leaving{Side::Ally, 330, 199.5f, false},
+                                           Leaving{Side::Ally, 330, 9200, true},  // down at the bottom edge
+                                           Leaving{Side::Ally, 330, 9200.5f, false},
+                                           Leaving{Side::Ally, -0.5f, 5000, false}));
 
 TEST_F(BattleTest, AnEnemyShotOnTheBottomEdgeStaysOneTickAndLeavesAtTheNext) {
   game.holdFormations();
@@ -139,28 +168,70 @@ TEST_F(BattleTest, AfterTheShipIsGoneEnemyShotsPassThroughWhereItWas) {
   EXPECT_EQ(b.Shield, 3);
 }
 
-TEST_F(BattleTest, AnEnemyWhoseShotHitsAnAllyFiresAgainAtItsNextTick) {
+struct GunHit {
+  Side side;
+  int gun, target;       // the target is a ship of the other side
+  Single left, top;      // the first shot: its top-left corner on the ship's centre
+  int ticksToHit;        // the first tick fires, each one after moves it 200
+};
+
+std::ostream& operator<<(std::ostream& o, const GunHit& p) {
+  return o << sideName(p.side) << " " << p.gun << " at " << sideName(p.side == Side::Foe ? Side::Ally : Side::Foe)
+           << " " << p.target;
+}
+
+class ShipGunHits : public BattleTest, public ::testing::WithParamInterface<GunHit> {};
+
+TEST_P(ShipGunHits, AShotInsideAShipOfTheOtherSideHitsItAndTheGunFiresAgainAtItsNextTick) {
+  const GunHit p = GetParam();
+  const Side other = p.side == Side::Foe ? Side::Ally : Side::Foe;
+  const Single step = p.side == Side::Foe ? 200 : -200;
+  game.holdFormations();
+  Gun g = gunOf(b, p.side, p.gun);
+  korvanth::ShipMember target = korvanth::shipMember(b, other, p.target);
+  game.run([&] {
+    g.ship.Visible = true;
+    target.picture.Visible = true;
+    target.impactFrame = 9;
+    g.timer.setInterval(10);
+  });
+  game.wait(10);
+  EXPECT_TRUE(g.shot.Visible);
+  EXPECT_EQ(g.shot.Left, p.left);
+  EXPECT_EQ(g.shot.Top, p.top);
+  EXPECT_EQ(g.state, 1);
+  game.wait(10 * (p.ticksToHit - 2));
+  EXPECT_TRUE(g.shot.Visible);
+  EXPECT_EQ(g.shot.Top, p.top + step * (p.ticksToHit - 2));
+  EXPECT_EQ(*target.hitFlag, 0);
+  game.wait(10);
+  EXPECT_FALSE(g.shot.Visible);
+  EXPECT_EQ(g.state, 0);
+  EXPECT_EQ(*target.hitFlag, -1);
+  EXPECT_EQ(target.impactFrame, 0) << "a ship gun's hit restarts the impact";
+  EXPECT_EQ(target.hitTimer.Interval(), 10);
+  EXPECT_EQ(g.timer.Interval(), 10);
+  game.wait(10);
+  EXPECT_EQ(target.shield, 2);
+  EXPECT_TRUE(g.shot.Visible) << "a new shot at once";
+  EXPECT_EQ(g.shot.Top, p.top);
+  EXPECT_EQ(g.state, 1);
+}
+
+// Enemy 2 (1320, 1260; 330 x 450) fires down onto ally 2 (1320, 5400; 330 x
+// 450); ally 3 (1920, 5460; 435 x 480) fires up enemy 3's column (1920,
+// 1260; 435 x 480).
+INSTANTIATE_TEST_SUITE_P(Battle, ShipGunHits,
+                         ::testing::Values(GunHit{Side::Foe, 2, 2, 1485, 1485, 21},
+                                           GunHit{Side::Ally, 3, 3, 2137.5f, 5700, 22}));
+
+TEST_F(BattleTest, HiddenAlliesAreNeverHit) {
   game.key(kEscape);  // the formations stand still; the guns run on
-  game.run([&] { b.imgAlly[2].Visible = true; });
-  // Enemy 2's shot (1485, 1485) is inside ally 2 (1320, 5400; 330 x 450)
-  // after its 20th step, at 210.
-  game.waitUntil(200);
-  EXPECT_TRUE(b.shpFoeShot[2].Visible);
-  game.waitUntil(210);
-  EXPECT_FALSE(b.shpFoeShot[2].Visible);
-  EXPECT_EQ(b.FoeShotState[2], 0);
-  EXPECT_EQ(b.AllyHit[2], -1);
-  EXPECT_EQ(b.AllyBlastFrame[2], 0);
-  EXPECT_EQ(b.tmrAllyHit[2].Interval(), 10);
-  EXPECT_EQ(b.tmrFoeShot[2].Interval(), 10);
-  game.waitUntil(220);
-  EXPECT_EQ(b.AllyShield[2], 2);
-  EXPECT_TRUE(b.shpFoeShot[2].Visible) << "a new shot at once";
-  EXPECT_EQ(b.shpFoeShot[2].Top, 1485);
-  EXPECT_EQ(b.FoeShotState[2], 1);
-  // Hidden allies are never hit: enemy 1's shot passes ally 1's place.
+  // Enemy 1's shot passes ally 1's place while the ally waits hidden.
+  game.waitUntil(400);
   EXPECT_EQ(b.AllyHit[1], 0);
   EXPECT_EQ(b.AllyShield[1], 3);
+  EXPECT_EQ(b.tmrAllyHit[1].Interval(), 0);
 }
 
 TEST_F(BattleTest, TheShipIsTestedBeforeTheAlliesAndTheLowerAllyBeforeTheHigher) {
@@ -214,52 +285,16 @@ TEST_F(BattleTest, ADestroyedEnemysShotInFlightIsHiddenWhereItStandsAndNeverMove
   EXPECT_EQ(b.FoeShotState[4], 1);
 }
 
-// Ally 3 (1920, 5460; 435 x 480) fires from (2137.5, 5700), straight up
-// enemy 3's column (1920, 1260; 435 x 480).
-class AllyGun : public BattleTest {
- protected:
-  void SetUp() override {
-    game.holdFormations();
-    game.run([&] {
-      b.imgAlly[3].Visible = true;
-      b.tmrAllyShot[3].setInterval(10);
-    });
-    game.wait(10);
-  }
-};
-
-TEST_F(AllyGun, FiresFromItsCentreClimbsAndHitsTheEnemyAbove) {
-  EXPECT_TRUE(b.shpAllyShot[3].Visible);
-  EXPECT_EQ(b.shpAllyShot[3].Left, 2137.5f);
-  EXPECT_EQ(b.shpAllyShot[3].Top, 5700);
-  EXPECT_EQ(b.AllyShotState[3], 1);
-  game.wait(200);
-  EXPECT_EQ(b.shpAllyShot[3].Top, 5700 - 20 * 200);
+TEST_F(BattleTest, AnAllyShotNeverHitsAHiddenEnemy) {
+  game.holdFormations();
+  game.run([&] {
+    b.imgEnemy[3].Visible = false;
+    b.imgAlly[3].Visible = true;
+    b.tmrAllyShot[3].setInterval(10);
+  });
+  game.wait(300);  // up through enemy 3's place and past the top edge
   EXPECT_EQ(b.FoeHit[3], 0);
-  game.run([&] { b.FoeBlastFrame[3] = 9; });
-  game.wait(10);  // Top 1500: inside enemy 3
-  EXPECT_FALSE(b.shpAllyShot[3].Visible);
-  EXPECT_EQ(b.FoeHit[3], -1);
-  EXPECT_EQ(b.FoeBlastFrame[3], 0);
   EXPECT_EQ(b.AllyShotState[3], 0);
-  EXPECT_EQ(b.tmrFoeHit[3].Interval(), 10);
-  EXPECT_EQ(b.tmrAllyShot[3].Interval(), 10);
-  game.wait(10);
-  EXPECT_EQ(b.FoeShield[3], 2);
-  EXPECT_TRUE(b.shpAllyShot[3].Visible) << "after a hit the ally fires again at once";
-  EXPECT_EQ(b.shpAllyShot[3].Top, 5700);
-}
-
-TEST_F(AllyGun, StopsWhenItsShotPassesTheTopEdge) {
-  game.run([&] { b.imgEnemy[3].Visible = false; });
-  game.wait(280);
-  EXPECT_EQ(b.shpAllyShot[3].Top, 100);
-  EXPECT_TRUE(b.shpAllyShot[3].Visible);
-  game.wait(10);
-  EXPECT_FALSE(b.shpAllyShot[3].Visible);
-  EXPECT_EQ(b.AllyShotState[3], 0);
-  EXPECT_EQ(b.tmrAllyShot[3].Interval(), 0);
-  EXPECT_EQ(b.FoeHit[3], 0) << "a hidden enemy is never hit";
 }
 
 }  // namespace

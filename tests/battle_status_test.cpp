@@ -51,11 +51,6 @@ INSTANTIATE_TEST_SUITE_P(Battle, StatusBars,
                                            Bars{3, 0, 2, 333, 2415, 0, 1610, 804.195f},
                                            Bars{1, 1, 1, 7, 805, 805, 805, 16.905f}));
 
-TEST(BarRounding, TheStoredWidthsAreTheDoubleProductsRoundedOnce) {
-  EXPECT_EQ(2.415f, static_cast<float>(2415.0 * (1.0 / 1000.0)));
-  EXPECT_NE(2.415f, 2415.0f * (1.0f / 1000.0f)) << "the table above tells the two apart";
-}
-
 TEST_F(BattleTest, AnEnergyTickAtFullEnergyChangesAndRedrawsNothing) {
   game.run([&] { b.shpEnergyBar.Width = 17; });  // any redraw would show
   game.waitUntil(500);

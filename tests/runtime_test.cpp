@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "runtime/forms/app.h"
-#include "runtime/forms/controls.h"
 #include "runtime/forms/display.h"
 #include "runtime/dump/dump.h"
 #include "runtime/forms/form.h"
@@ -634,34 +633,26 @@ TEST(Headless, AFormShownBeforeItsConstructorFinishedIsReportedByName) {
       std::logic_error);
 }
 
-TEST(Headless, SurfaceDumpHashesTheDotsAsFourLittleEndianWords) {
-  std::string dump, dumpEmpty;
+TEST(Headless, AModalShowWithNoBackendIsAnErrorNotAWaitThatEndsAtOnce) {
   Log log;
-  testsupport::HeadlessSession s(800, 600, [&](rt::App& app) {
-    rttest::EventForm form(app, "frmDots", log);
-    form.Show();
-    app.runUntil([] { return false; });
-  });
-  s.onProgram([&] {
-    rt::Form& form = *s.app().activeForm();
-    rt::Json empty;
-    rt::writeSurface(empty, form);
-    dumpEmpty = empty.str();
-    form.DrawWidth = 2;
-    form.PSet(-15.0f, 30.0f, rt::RGB(1, 2, 3));
-    rt::Json json;
-    rt::writeSurface(json, form);
-    dump = json.str();
-  });
-  // x = -15, y = 30, colour 0x030201, DrawWidth 2, each as little-endian int32.
-  const unsigned char bytes[] = {0xF1, 0xFF, 0xFF, 0xFF, 0x1E, 0, 0, 0, 0x01, 0x02, 0x03, 0, 0x02, 0, 0, 0};
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001b3ULL;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  EXPECT_EQ(std::string(hex), "5fa6c79a80e02957");
-  EXPECT_EQ(dump, std::string(R"({"DrawWidth":2,"dots":1,"hash":")") + hex + "\"}");
-  EXPECT_EQ(dumpEmpty, R"({"DrawWidth":1,"dots":0,"hash":"cbf29ce484222325"})");
+  rt::App app(800, 600);
+  rttest::EventForm form(app, "frmModal", log);
+  EXPECT_THROW(form.Show(true), std::logic_error);
+}
+
+TEST(Dump, TheSurfaceHashesTheDotsAsFourLittleEndianWords) {
+  rt::App app(800, 600);
+  rt::Form form(app, "frmDots");
+  rt::Json empty;
+  rt::writeSurface(empty, form);
+  EXPECT_EQ(empty.str(), R"({"DrawWidth":1,"dots":0,"hash":"cbf29ce484222325"})") << "FNV-1a's offset basis";
+  form.DrawWidth = 2;
+  form.PSet(-15.0f, 30.0f, rt::RGB(1, 2, 3));
+  rt::Json json;
+  rt::writeSurface(json, form);
+  // FNV-1a over x = -15, y = 30, colour 0x030201 and DrawWidth 2, each as a
+  // little-endian int32: F1 FF FF FF 1E 00 00 00 01 02 03 00 02 00 00 00.
+  EXPECT_EQ(json.str(), R"({"DrawWidth":2,"dots":1,"hash":"5fa6c79a80e02957"})");
 }
 
 // ---- The auto-size label ----------------------------------------------------

@@ -23,8 +23,7 @@ Span rowOf(const ClipBox& b, bool round, int y) {
   return {static_cast<int>(std::ceil(cx - half - 0.5)), static_cast<int>(std::floor(cx + half - 0.5)) + 1};
 }
 
-}  // namespace
-
+// Whether the hatch pattern of a fill style paints the pixel (x, y).
 bool hatchPaints(int fillStyle, int x, int y) {
   switch (fillStyle) {
     case 2: return (y & 7) == 0;                          // horizontal lines
@@ -36,6 +35,8 @@ bool hatchPaints(int fillStyle, int x, int y) {
     default: return false;
   }
 }
+
+}  // namespace
 
 void drawShape(Canvas& canvas, const Shape& shape, const ClipBox& box) {
   ClipBox outer = box;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/forms/controls.h"
+#include "runtime/forms/label.h"
 
 namespace rt {
 namespace {

@@ -53,6 +53,22 @@ void groups(const std::vector<T*>& list, Fn fn) {
 
 }  // namespace
 
+namespace {
+
+void writeTimers(Json& j, const Form& form) {
+  j.beginObject();
+  const auto& timers = form.timers();
+  groups(timers, [&](const std::string& name, std::size_t a, std::size_t b, bool isArray) {
+    j.key(name);
+    if (isArray) j.beginArray();
+    for (std::size_t i = a; i < b; ++i) j.value(timers[i]->Interval());
+    if (isArray) j.endArray();
+  });
+  j.endObject();
+}
+
+}  // namespace
+
 void writeControls(Json& j, const Form& form) {
   j.beginObject();
   j.key(form.name()).beginObject();
@@ -71,17 +87,6 @@ void writeControls(Json& j, const Form& form) {
   j.endObject();
 }
 
-void writeTimers(Json& j, const Form& form) {
-  j.beginObject();
-  const auto& timers = form.timers();
-  groups(timers, [&](const std::string& name, std::size_t a, std::size_t b, bool isArray) {
-    j.key(name);
-    if (isArray) j.beginArray();
-    for (std::size_t i = a; i < b; ++i) j.value(timers[i]->Interval());
-    if (isArray) j.endArray();
-  });
-  j.endObject();
-}
 
 void writeSurface(Json& j, const Form& form) {
   char hash[24];

@@ -17,7 +17,6 @@ class DumpsVariables {
 // {"vars":{...},"controls":{...},"timers":{...},"surface":{...}}
 void writeFormState(Json& json, const Form& form);
 void writeControls(Json& json, const Form& form);
-void writeTimers(Json& json, const Form& form);
 void writeSurface(Json& json, const Form& form);
 
 }  // namespace rt

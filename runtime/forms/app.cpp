@@ -1,6 +1,7 @@
 #include "runtime/forms/app.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "runtime/forms/form.h"
 
@@ -16,7 +17,8 @@ void App::End() {
 }
 
 void App::runUntil(const std::function<bool()>& done) {
-  if (backend_) backend_->runUntil(*this, done);
+  if (!backend_) throw std::logic_error("a wait with no backend to run events and ticks");
+  backend_->runUntil(*this, done);
 }
 
 Form* App::findForm(const std::string& name) const {

@@ -3,8 +3,6 @@
 // that exist, the backend that waits for input, and End.
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,7 +42,8 @@ class App {
   void setBackend(Backend* backend) { backend_ = backend; }
   Backend* backend() const { return backend_; }
   // Runs events and ticks until `done` holds (a modal wait, or the program's
-  // main loop with a `done` that never holds).
+  // main loop with a `done` that never holds). Without a backend there is
+  // nothing to wait on: a std::logic_error, not a wait that silently ends.
   void runUntil(const std::function<bool()>& done);
 
   // Forms that exist, in creation order; the shown forms, top last.

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/forms/controls.h"
+// The controls a form is laid out from, for every form's layout.
+#include "runtime/forms/command_button.h"
+#include "runtime/forms/control.h"
+#include "runtime/forms/control_array.h"
+#include "runtime/forms/frame.h"
+#include "runtime/forms/label.h"
+#include "runtime/forms/picture.h"
+#include "runtime/forms/shape.h"
+#include "runtime/forms/timer.h"
 #include "runtime/values/values.h"
 
 namespace rt {

@@ -1,6 +1,6 @@
 #include "runtime/forms/scheduler.h"
 
-#include "runtime/forms/controls.h"
+#include "runtime/forms/timer.h"
 
 namespace rt {
 

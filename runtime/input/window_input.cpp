@@ -78,21 +78,32 @@ void WindowInput::closeRequest(std::int64_t ns) {
 
 bool WindowInput::run(App& app, std::int64_t nowNs, const std::function<bool()>& done) {
   collectPadKeys(nowNs);
-  while (!arrivals_.empty()) {
-    runTicksTo(app, arrivals_.front().input.at);
+  // What arrived and what a shown recording has due, in time order (a tie
+  // goes to what arrived: the player's Escape or close before the game's
+  // next input).
+  TimedInput fed;
+  while (true) {
+    const bool feedDue = options_.feed && options_.feed->peek(fed) && fed.at <= clock_.now();
+    if (arrivals_.empty() && !feedDue) break;
+    const bool fromFeed = feedDue && (arrivals_.empty() || fed.at < arrivals_.front().input.at);
+    runTicksTo(app, fromFeed ? fed.at : arrivals_.front().input.at);
     if (done()) return false;  // the input belongs to whoever waits outside
-    const Arrival a = std::move(arrivals_.front());
-    arrivals_.pop_front();
-    handOver(app, a);
+    if (fromFeed) {
+      options_.feed->pop();
+      changed_ = true;
+      handToProgram(app, fed);
+    } else {
+      const Arrival a = std::move(arrivals_.front());
+      arrivals_.pop_front();
+      handOver(app, a);
+    }
     if (done()) return false;
   }
-  if (!runFeed(app, done)) return false;
   if (options_.feed) {
     // The showing ends exactly at the recording's last time, never past it.
     const std::int64_t end = options_.feed->endsAt();
-    TimedInput next;
     runTicksTo(app, std::min(clock_.now(), end));
-    if (!options_.feed->peek(next) && clock_.now() >= end) endOnCloseRequest(app);
+    if (!options_.feed->peek(fed) && clock_.now() >= end) endOnCloseRequest(app);
   } else {
     runTicksTo(app, clock_.now());
   }
@@ -127,20 +138,6 @@ void WindowInput::handOver(App& app, const Arrival& a) {
   }
   changed_ = true;
   handToProgram(app, a.input);
-}
-
-bool WindowInput::runFeed(App& app, const std::function<bool()>& done) {
-  if (!options_.feed) return true;
-  TimedInput in;
-  while (options_.feed->peek(in) && in.at <= clock_.now()) {
-    runTicksTo(app, in.at);
-    if (done()) return false;
-    options_.feed->pop();
-    changed_ = true;
-    handToProgram(app, in);
-    if (done()) return false;
-  }
-  return true;
 }
 
 void WindowInput::runTicksTo(App& app, std::int64_t time) {

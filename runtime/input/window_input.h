@@ -103,7 +103,6 @@ class WindowInput {
   // The gamepad keys due by `ns`, queued in time order before what comes then.
   void collectPadKeys(std::int64_t ns);
   void handOver(App& app, const Arrival& a);
-  bool runFeed(App& app, const std::function<bool()>& done);
   void runTicksTo(App& app, std::int64_t time);
 
   const RealClock& clock_;

@@ -56,11 +56,16 @@ const FontFace& fontFace(const Font& font) {
   return gFaces.emplace(file, f).first->second;
 }
 
+
+namespace {
+
 double textWidthPx(const FontFace& face, double emPx, const std::string& text) {
   long units = 0;
   for (unsigned char c : text) units += face.advances[c];
   return static_cast<double>(units) * emPx / face.unitsPerEm;
 }
+
+}  // namespace
 
 TextLayout layoutText(const Font& font, const std::string& text, double wrapWidthPx) {
   const FontFace& face = fontFace(font);

@@ -42,6 +42,4 @@ struct TextLayout {
 // to fit that width (a word wider than the line stands alone).
 TextLayout layoutText(const Font& font, const std::string& text, double wrapWidthPx = 0);
 
-double textWidthPx(const FontFace& face, double emPx, const std::string& text);
-
 }  // namespace rt

@@ -132,8 +132,13 @@ Screen open(const char* title, std::string& error) {
   s.layout = layoutForScreen(viewportWidth(), viewportHeight());
   // No renderer: frames go straight into the canvas's own pixels.
   s.window = SDL_CreateWindow(title, 0, 0, s.layout.width, s.layout.height, 0);
-  if (!s.window || !canvasTakesFrames()) {
+  if (!s.window) {
     error = SDL_GetError();
+    close(s);
+    return s;
+  }
+  if (!canvasTakesFrames()) {
+    error = "the canvas has no 2D context";
     close(s);
     return s;
   }

@@ -4,7 +4,7 @@
 #
 #   run_e2e.sh KORVANTH [--out DIR] [--tools DIR] [--replay KORVANTH-REPLAY] [SCENARIO...]
 #
-# Scenarios (all three when none is named):
+# Scenarios (all of them when none is named):
 #   play        intro, click into the battle, the status panel and the ship,
 #               arrow keys move it, Space fires, a hit on an enemy, Enter
 #               hyperspace on and off, Escape pauses, "Abort Mission" ends: 0

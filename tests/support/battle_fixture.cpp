@@ -53,8 +53,4 @@ const std::vector<std::int64_t>& Battle::watch(rt::Timer& timer) {
   return log;
 }
 
-Single barWidth(int value, int maximum) {
-  return static_cast<Single>(static_cast<double>(kBarWidth) * (static_cast<double>(value) / maximum));
-}
-
 }  // namespace battletest

@@ -62,7 +62,4 @@ class BattleTest : public ::testing::Test {
   FrmBattle& b = game.b;
 };
 
-// The share of a full bar that value / maximum gives, as the game stores it.
-Single barWidth(int value, int maximum);
-
 }  // namespace battletest

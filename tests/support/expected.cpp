@@ -16,8 +16,7 @@ std::string describeMismatch(const std::string& path, const std::string& expecte
   return (path.empty() ? std::string("(line)") : path) + ": expected " + expected + ", got " + got;
 }
 
-}  // namespace
-
+// The value at a dotted path, or nullptr when there is none.
 const JsonValue* findPath(const JsonValue& root, std::string_view path) {
   const JsonValue* v = &root;
   while (v != nullptr && !path.empty()) {
@@ -38,6 +37,8 @@ const JsonValue* findPath(const JsonValue& root, std::string_view path) {
   return v;
 }
 
+// "" when `actual` matches `expected`, else the first difference as
+// "path: expected X, got Y" (the path is empty for the value itself).
 std::string firstDifference(const JsonValue& expected, const JsonValue& actual, const std::string& path) {
   if (expected.kind != actual.kind) return describeMismatch(path, expected.brief(), actual.brief());
   switch (expected.kind) {
@@ -74,6 +75,8 @@ std::string firstDifference(const JsonValue& expected, const JsonValue& actual, 
   }
   return "";
 }
+
+}  // namespace
 
 std::string compareLine(std::string_view expectedLine, std::string_view actualLine) {
   std::string error;

@@ -13,13 +13,6 @@
 
 namespace replaytest {
 
-// The value at a dotted path, or nullptr when there is none.
-const JsonValue* findPath(const JsonValue& root, std::string_view path);
-
-// "" when `actual` matches `expected`, else the first difference as
-// "path: expected X, got Y" (the path is empty for the value itself).
-std::string firstDifference(const JsonValue& expected, const JsonValue& actual, const std::string& path);
-
 // "" when the printed line satisfies the expected line, else what differs.
 std::string compareLine(std::string_view expectedLine, std::string_view actualLine);
 

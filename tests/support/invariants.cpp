@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "runtime/forms/app.h"
-#include "runtime/forms/controls.h"
 #include "runtime/forms/form.h"
 
 namespace korvanth {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "runtime/forms/app.h"
-#include "runtime/forms/controls.h"
 #include "runtime/forms/form.h"
 
 namespace rttest {

@@ -3,7 +3,6 @@
 // screen (shapes, labels, frames with pictures, buttons and dots, a huge
 // title), plus a bare form for one-control checks. Sizes here are pixels.
 #include "runtime/forms/app.h"
-#include "runtime/forms/controls.h"
 #include "runtime/forms/form.h"
 #include "runtime/images/image.h"
 

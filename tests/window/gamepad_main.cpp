@@ -136,8 +136,9 @@ int main() {
            check(lefts >= 3, "a held stick repeats the Left arrow (" + std::to_string(lefts) + " keys)");
            check(moved == 200.0f * static_cast<rt::Single>(lefts),
                  "the ship went " + std::to_string(static_cast<int>(moved)) + " twips left, 200 a key");
-           mark = log.entries.size();
          }},
+        // (A repeat due before the release reached the game still counts.)
+        {2.7, [&] { mark = log.entries.size(); }},
         // A second pad beside the first: its buttons count too.
         {3.1, [&] {
            second = std::make_unique<VirtualPad>();

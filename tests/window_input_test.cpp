@@ -1,0 +1,257 @@
+// The window's input rules, without a window: what the program gets from
+// keys, clicks and gamepads, and when, as the window hands them over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/forms/app.h"
+#include "runtime/forms/form.h"
+#include "runtime/forms/key_codes.h"
+#include "runtime/input/real_clock.h"
+#include "runtime/input/window_input.h"
+
+namespace {
+
+using namespace rt::keys;
+using Log = std::vector<std::string>;
+
+constexpr std::int64_t ms(std::int64_t n) { return n * 1'000'000; }
+
+// A form that logs its timer's ticks (every 10 ms), keys and clicks with the
+// game's time, and holds an "Abort Mission" button that can be hidden.
+class LogForm : public rt::Form {
+ public:
+  LogForm(rt::App& app, Log& log) : rt::Form(app, "frmLog"), log_(log) {
+    Width = 12000;
+    Height = 9000;
+    KeyPreview = true;
+    cmdExit.Move(0, 0, 1500, 450);
+    cmdExit.onClick = [this] { note("cmdExit"); };
+    setDrawOrder({&cmdExit});
+    tmrTick.onTimer = [this] { note("tick"); };
+    created();
+  }
+  void KeyDown(rt::Integer keyCode, rt::Integer) override { note("key " + std::to_string(keyCode)); }
+  void Click() override { note("frmLog"); }
+
+  rt::CommandButton cmdExit{*this, "cmdExit"};
+  rt::Timer tmrTick{*this, "tmrTick", rt::DesignInterval{10}};
+
+ private:
+  void note(const std::string& what) { log_.push_back(what + "@" + std::to_string(app().now())); }
+  Log& log_;
+};
+
+class NotingRecorder : public rt::InputRecorder {
+ public:
+  void start(int, int) override {}
+  void key(std::int64_t t, rt::Integer keyCode) override { notes.push_back("key " + std::to_string(keyCode) + "@" + std::to_string(t)); }
+  void click(std::int64_t t, const std::string& target) override { notes.push_back("click " + target + "@" + std::to_string(t)); }
+  void closing(const rt::App& app) override { notes.push_back("closing@" + std::to_string(app.now())); }
+  void ended(std::int64_t) override {}
+  Log notes;
+};
+
+// A recording's inputs, all given at once.
+class ListFeed : public rt::InputFeed {
+ public:
+  ListFeed(std::vector<rt::TimedInput> inputs, std::int64_t endsAt) : inputs_(std::move(inputs)), endsAt_(endsAt) {}
+  bool peek(rt::TimedInput& next) override {
+    if (next_ == inputs_.size()) return false;
+    next = inputs_[next_];
+    return true;
+  }
+  void pop() override { ++next_; }
+  std::int64_t endsAt() const override { return endsAt_; }
+
+ private:
+  std::vector<rt::TimedInput> inputs_;
+  std::size_t next_ = 0;
+  std::int64_t endsAt_;
+};
+
+// The window's side: a clock whose frames the test moves, the rules, and a
+// shown form that logs.
+class WindowInputTest : public ::testing::Test {
+ protected:
+  void start(rt::WindowInputOptions options = {}) {
+    input = std::make_unique<rt::WindowInput>(clock, std::move(options));
+    form.Show();
+  }
+  // A frame at `frameMs`: what arrived is handed over, then the frame's ticks.
+  bool frame(std::int64_t frameMs, const std::function<bool()>& done = [] { return false; }) {
+    return input->run(app, ms(frameMs), done);
+  }
+  // Frames every 250 ms (the most the clock moves from one frame to the
+  // next) up to `t`, each handing over what is due by then.
+  void framesUntil(std::int64_t t) {
+    while (clock.now() < t) {
+      const std::int64_t next = std::min<std::int64_t>(clock.now() + rt::RealClock::kMaxStepMs, t);
+      clock.frame(ms(next));
+      frame(next);
+    }
+  }
+  Log keysAndClicks() const {
+    Log out;
+    for (const std::string& line : log)
+      if (line.rfind("tick", 0) != 0) out.push_back(line);
+    return out;
+  }
+
+  rt::App app{800, 600};
+  Log log;
+  LogForm form{app, log};
+  rt::RealClock clock{0};
+  std::unique_ptr<rt::WindowInput> input;
+};
+
+TEST_F(WindowInputTest, TicksDueBeforeAnInputRunBeforeItAndTheFramesTicksAfter) {
+  start();
+  clock.frame(ms(40));
+  input->keyDown(ms(25), 1, kUp, 0, false);
+  frame(40);
+  EXPECT_EQ(log, (Log{"tick@10", "tick@20", "key 38@25", "tick@30", "tick@40"}));
+}
+
+TEST_F(WindowInputTest, KeysClicksAndGamepadButtonsReachTheProgramInTheOrderTheyCame) {
+  start();
+  clock.frame(ms(16));
+  input->padButton(ms(3), 0, rt::PadControl::South, true);  // before the key, in the same frame
+  input->keyDown(ms(5), 1, kUp, 0, false);
+  input->mouseDown();
+  input->mouseUp(ms(7), std::pair<rt::Single, rt::Single>{6000, 6000});
+  input->padButton(ms(9), 0, rt::PadControl::Start, true);
+  frame(16);
+  EXPECT_EQ(keysAndClicks(), (Log{"key 32@3", "key 38@5", "frmLog@7", "key 27@9"}));
+}
+
+TEST_F(WindowInputTest, AHeldGamepadControlsRepeatsTakeTheirPlaceAmongTheKeys) {
+  start();
+  clock.frame(ms(0));
+  input->padButton(0, 0, rt::PadControl::DpadLeft, true);
+  frame(0);
+  framesUntil(500);
+  clock.frame(ms(560));
+  input->keyDown(ms(520), 1, kSpace, 0, false);  // between the first two repeats
+  frame(560);
+  EXPECT_EQ(keysAndClicks(), (Log{"key 37@0", "key 37@500", "key 32@520", "key 37@533"}));
+  EXPECT_EQ(input->nextInputNs(), rt::kPadRepeatDelayNs + 2 * rt::kPadRepeatIntervalNs);
+}
+
+TEST_F(WindowInputTest, LosingTheFocusLetsGoOfHeldKeysAndControls) {
+  start();
+  clock.frame(ms(10));
+  input->keyDown(ms(1), 7, kRight, 0, false);
+  input->padButton(ms(2), 0, rt::PadControl::South, true);
+  input->focusLost();
+  input->keyDown(ms(5), 7, kRight, 0, true);  // the platform's repeat of a key let go
+  frame(10);
+  framesUntil(2000);
+  EXPECT_EQ(keysAndClicks(), (Log{"key 39@1", "key 32@2"})) << "no repeat of either";
+  EXPECT_EQ(input->nextInputNs(), -1);
+}
+
+TEST_F(WindowInputTest, ARecordingNotesEveryKeyAndClickAtTheTimeTheProgramGotIt) {
+  NotingRecorder recorder;
+  start({&recorder, nullptr, "cmdExit"});
+  clock.frame(ms(50));
+  input->keyDown(ms(12), 1, kSpace, 0, false);
+  input->mouseDown();
+  input->mouseUp(ms(20), std::pair<rt::Single, rt::Single>{100, 100});  // on the button
+  input->mouseDown();
+  input->mouseUp(ms(30), std::nullopt);  // on the black border: nothing
+  input->padBack(ms(40));
+  frame(50);
+  EXPECT_EQ(recorder.notes, (Log{"key 32@12", "click cmdExit@20", "click cmdExit@40"}));
+  EXPECT_EQ(keysAndClicks(), (Log{"key 32@12", "cmdExit@20", "cmdExit@40"}));
+}
+
+TEST_F(WindowInputTest, BackClicksTheNamedControlOnlyWhileItCanBeClicked) {
+  NotingRecorder recorder;
+  start({&recorder, nullptr, "cmdExit"});
+  form.cmdExit.Visible = false;
+  clock.frame(ms(20));
+  input->padBack(ms(10));
+  frame(20);
+  form.cmdExit.Visible = true;
+  clock.frame(ms(40));
+  input->padBack(ms(30));
+  frame(40);
+  EXPECT_EQ(keysAndClicks(), (Log{"cmdExit@30"}));
+  EXPECT_EQ(recorder.notes, (Log{"click cmdExit@30"})) << "a Back that reached nothing is not noted";
+}
+
+TEST_F(WindowInputTest, ACloseRequestEndsTheProgramAfterWhatCameBeforeIt) {
+  NotingRecorder recorder;
+  start({&recorder, nullptr, ""});
+  clock.frame(ms(30));
+  input->keyDown(ms(5), 1, kUp, 0, false);
+  input->closeRequest(ms(15));
+  input->keyDown(ms(20), 1, kDown, 0, false);
+  EXPECT_THROW(frame(30), rt::ProgramEnd);
+  EXPECT_EQ(keysAndClicks(), (Log{"key 38@5"}));
+  EXPECT_EQ(recorder.notes, (Log{"key 38@5", "closing@15"}));
+  EXPECT_TRUE(input->closedFromOutside());
+}
+
+TEST_F(WindowInputTest, AnInputThatFindsTheWaitOverStaysForTheLoopOutside) {
+  start();
+  clock.frame(ms(30));
+  input->keyDown(ms(5), 1, kUp, 0, false);
+  input->keyDown(ms(25), 1, kDown, 0, false);
+  EXPECT_FALSE(frame(30, [&] { return !keysAndClicks().empty(); }));
+  EXPECT_EQ(keysAndClicks(), (Log{"key 38@5"}));
+  EXPECT_TRUE(input->waiting());
+  EXPECT_TRUE(frame(30));
+  EXPECT_EQ(keysAndClicks(), (Log{"key 38@5", "key 40@25"}));
+}
+
+// ---- A recording shown again. ----
+
+TEST_F(WindowInputTest, WhileARecordingIsShownItsInputsTakeThePlayersPlace) {
+  ListFeed feed({rt::TimedInput::key(15, kSpace), rt::TimedInput::click(25, "cmdExit")}, 1000);
+  start({nullptr, &feed, "cmdExit"});
+  clock.frame(ms(30));
+  input->keyDown(ms(10), 1, kUp, 0, false);
+  input->mouseDown();
+  input->mouseUp(ms(12), std::pair<rt::Single, rt::Single>{6000, 6000});
+  input->padButton(ms(14), 0, rt::PadControl::South, true);
+  input->padBack(ms(16));
+  frame(30);
+  EXPECT_EQ(keysAndClicks(), (Log{"key 32@15", "cmdExit@25"}));
+}
+
+TEST_F(WindowInputTest, EscapeTwiceWithinASecondStopsTheShowing) {
+  ListFeed feed({}, 100'000);
+  start({nullptr, &feed, ""});
+  clock.frame(ms(100));
+  input->keyDown(ms(100), 1, kEscape, 0, false);
+  frame(100);
+  framesUntil(1200);
+  input->padButton(ms(1200), 0, rt::PadControl::Start, true);  // 1.1 s later: not yet
+  input->padButton(ms(1200), 0, rt::PadControl::Start, false);
+  frame(1200);
+  framesUntil(2100);
+  EXPECT_TRUE(keysAndClicks().empty()) << "the player's Escape does not reach the game";
+  input->keyDown(ms(2100), 1, kEscape, 0, false);  // within a second of the Start
+  EXPECT_THROW(frame(2100), rt::ProgramEnd);
+  EXPECT_TRUE(input->closedFromOutside());
+}
+
+TEST_F(WindowInputTest, AShownRecordingEndsExactlyAtItsLastTime) {
+  ListFeed feed({rt::TimedInput::key(985, kSpace)}, 1003);
+  start({nullptr, &feed, ""});
+  framesUntil(1000);
+  clock.frame(ms(1016));  // a frame past the end
+  EXPECT_THROW(frame(1016), rt::ProgramEnd);
+  EXPECT_EQ(app.now(), 1003);
+  EXPECT_EQ(log.back(), "tick@1000") << "no tick past the recording's end";
+  EXPECT_EQ(keysAndClicks(), (Log{"key 32@985"}));
+}
+
+}  // namespace
