@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/drawing/raster_canvas.h"
 #include "runtime/text/text.h"
 
 void drawLabelWhole(const rt::Label& label, rt::FrameBuffer& out, std::vector<std::uint8_t>& bitmap) {
@@ -41,15 +42,13 @@ void drawLabelWhole(const rt::Label& label, rt::FrameBuffer& out, std::vector<st
   int top = static_cast<int>(std::floor(label.Top / rt::kTwipsPerPixel));
   int x0 = std::max(0, left), y0 = std::max(0, top);
   int x1 = std::min(out.width, left + bw), y1 = std::min(out.height, top + bh);
-  const rt::Colour c = label.ForeColor;
-  const std::uint32_t rgb =
-      (std::uint32_t(rt::redOf(c)) << 16) | (std::uint32_t(rt::greenOf(c)) << 8) | std::uint32_t(rt::blueOf(c));
+  const std::uint32_t rgb = rt::pixelOf(label.ForeColor);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       unsigned cov = bitmap[static_cast<std::size_t>(y - top) * bw + (x - left)];
       if (cov == 0) continue;
       std::uint32_t& p = out.pixels[static_cast<std::size_t>(y) * out.width + x];
-      std::uint32_t mixed = 0;
+      std::uint32_t mixed = rt::kOpaque;
       for (int s = 0; s <= 16; s += 8) {
         int a = static_cast<int>((p >> s) & 0xFF), b = static_cast<int>((rgb >> s) & 0xFF);
         mixed |= static_cast<std::uint32_t>(a + ((b - a) * static_cast<int>(cov) + 127) / 255) << s;

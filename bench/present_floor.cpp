@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   SDL_Renderer* renderer =
       window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
                                                       SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
                                   : nullptr;
   if (!texture) {
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
   bool quit = false;
   while (frames < totalFrames && !quit) {
     // A new picture each frame: a band that moves down a dark ground.
-    std::fill(pixels.begin(), pixels.end(), 0x00102040u);
+    std::fill(pixels.begin(), pixels.end(), 0xFF402010u);
     int band = static_cast<int>(frames % kHeight);
     std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(band) * kWidth, kWidth * std::min(8, kHeight - band),
-                0x00FFC800u);
+                0xFF00C8FFu);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * static_cast<int>(sizeof(std::uint32_t)));
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);

@@ -19,6 +19,7 @@
 
 #include "runtime/forms/app.h"
 #include "runtime/drawing/compose.h"
+#include "runtime/drawing/raster_canvas.h"
 #include "runtime/forms/form.h"
 #include "runtime/text/text.h"
 #include "bench/naive_text.h"
@@ -67,16 +68,12 @@ struct TitleScene {
   }
 };
 
-std::uint32_t pixelOf(rt::Colour c) {
-  return (std::uint32_t(rt::redOf(c)) << 16) | (std::uint32_t(rt::greenOf(c)) << 8) | std::uint32_t(rt::blueOf(c));
-}
-
 // The plain way (bench/naive_text.h): the background, then the whole title
 // rendered into one bitmap and the part on screen laid over the frame.
 void composeNaive(const TitleScene& scene, rt::FrameBuffer& out, std::vector<std::uint8_t>& bitmap) {
   if (out.width != kWidth || out.height != kHeight) out.resize(kWidth, kHeight);
   // The background as the compositor lays it: one row, then row copies.
-  std::fill(out.pixels.begin(), out.pixels.begin() + kWidth, pixelOf(kBack));
+  std::fill(out.pixels.begin(), out.pixels.begin() + kWidth, rt::pixelOf(kBack));
   for (int y = 1; y < kHeight; ++y)
     std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * kWidth, out.pixels.data(), kWidth * 4);
   drawLabelWhole(scene.lblTitle, out, bitmap);

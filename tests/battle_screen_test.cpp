@@ -16,7 +16,8 @@ namespace battletest {
 namespace {
 
 std::uint32_t at(const rt::FrameBuffer& f, int x, int y) {
-  return f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)];
+  return rt::rgbOfPixel(
+      f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)]);
 }
 
 // Two controls that overlap on screen: `front` must hide `back` where both

@@ -32,7 +32,8 @@ rt::FrameBuffer compose(const rt::Form& form) {
 }
 
 std::uint32_t at(const rt::FrameBuffer& f, int x, int y) {
-  return f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)];
+  return rt::rgbOfPixel(
+      f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)]);
 }
 
 // The box of pixels unlike `background` inside [x0, x1) x [y0, y1).
@@ -572,7 +573,8 @@ TEST(ComposeButton, GraphicalShowsItsBackColourAndCentresItsCaption) {
 TEST(PngIo, WritesAndReadsAFrameExactly) {
   rt::FrameBuffer frame;
   frame.resize(7, 5);
-  for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint32_t>(i * 0x0A1B2C3u) & 0xFFFFFF;
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i)
+    frame.pixels[i] = rt::pixelFromRgb(static_cast<std::uint32_t>(i * 0x0A1B2C3u));
   std::string path = (std::filesystem::temp_directory_path() / "korvanth_png_io_test.png").string();
   ASSERT_TRUE(rt::writePng(path, frame));
   rt::FrameBuffer back;

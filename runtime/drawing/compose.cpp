@@ -12,10 +12,10 @@ namespace rt {
 namespace {
 
 // The face of a button that is not graphical, and the frame's etched lines.
-constexpr std::uint32_t kButtonFace = 0xC0C0C0;
-constexpr std::uint32_t kLight = 0xFFFFFF;
-constexpr std::uint32_t kShadow = 0x808080;
-constexpr std::uint32_t kDarkShadow = 0x404040;
+constexpr std::uint32_t kButtonFace = pixelFromRgb(0xC0C0C0);
+constexpr std::uint32_t kLight = pixelFromRgb(0xFFFFFF);
+constexpr std::uint32_t kShadow = pixelFromRgb(0x808080);
+constexpr std::uint32_t kDarkShadow = pixelFromRgb(0x404040);
 // Frames inside frames deeper than this are not drawn (a frame listed inside
 // itself would otherwise never end).
 constexpr int kDeepestFrame = 32;
@@ -70,7 +70,7 @@ void drawPicture(Canvas& canvas, const Picture& picture, const ClipBox& box) {
     const std::uint32_t* row = image->pixels.data() + static_cast<std::size_t>(y - box.y0) * image->width;
     for (int x = area.x0; x < area.x1; ++x) {
       std::uint32_t argb = row[x - box.x0];
-      canvas.blend(x, y, argb & 0xFFFFFF, argb >> 24);
+      canvas.blend(x, y, pixelFromRgb(argb), argb >> 24);
     }
   }
 }

@@ -15,9 +15,9 @@ void drawNotice(FrameBuffer& frame, std::string_view text) {
   const double lineHeight = emPx * (face.ascender - face.descender) / face.unitsPerEm;
   const int band = static_cast<int>(lineHeight) + 8;
   Canvas canvas = Canvas(frame).clipped({0, 0, frame.width, band});
-  canvas.fill({0, 0, frame.width, band - 1}, 0x202020);
-  canvas.fill({0, band - 1, frame.width, band}, 0x808080);
-  drawTextLine(canvas, face, emPx, 6, 4 + ascent, text, 0xFFFFFF);
+  canvas.fill({0, 0, frame.width, band - 1}, pixelFromRgb(0x202020));
+  canvas.fill({0, band - 1, frame.width, band}, pixelFromRgb(0x808080));
+  drawTextLine(canvas, face, emPx, 6, 4 + ascent, text, pixelFromRgb(0xFFFFFF));
 }
 
 }  // namespace rt

@@ -23,22 +23,23 @@ struct ClipBox {
 // wild positions (a title thousands of pixels off screen) clip cleanly.
 ClipBox boxAt(long long x, long long y, long long width, long long height);
 
-// A stored colour (red + 256 green + 65536 blue) as a frame pixel 0x00RRGGBB.
-constexpr std::uint32_t pixelOf(Colour c) {
-  return (static_cast<std::uint32_t>(redOf(c)) << 16) | (static_cast<std::uint32_t>(greenOf(c)) << 8) |
-         static_cast<std::uint32_t>(blueOf(c));
+// A stored colour (red + 256 green + 65536 blue) as a frame pixel: the same
+// bytes, made opaque.
+constexpr std::uint32_t pixelOf(Colour c) { return kOpaque | (static_cast<std::uint32_t>(c) & 0xFFFFFFu); }
+
+// One colour byte `b` laid over `a` with coverage 0..255.
+constexpr std::uint32_t blendByte(std::uint32_t a, std::uint32_t b, int coverage) {
+  const int ia = static_cast<int>(a & 0xFF), ib = static_cast<int>(b & 0xFF);
+  return static_cast<std::uint32_t>(ia + ((ib - ia) * coverage + 127) / 255);
 }
 
-// `rgb` laid over `under` with coverage 0..255.
-inline std::uint32_t blendPixel(std::uint32_t under, std::uint32_t rgb, unsigned coverage) {
+// `rgb` laid over `under` with coverage 0..255, each colour byte alike; the
+// result is opaque.
+constexpr std::uint32_t blendPixel(std::uint32_t under, std::uint32_t rgb, unsigned coverage) {
   if (coverage >= 255) return rgb;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    int a = static_cast<int>((under >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
-    int v = a + ((b - a) * static_cast<int>(coverage) + 127) / 255;
-    out |= static_cast<std::uint32_t>(v) << shift;
-  }
-  return out;
+  const int c = static_cast<int>(coverage);
+  return kOpaque | blendByte(under, rgb, c) | blendByte(under >> 8, rgb >> 8, c) << 8 |
+         blendByte(under >> 16, rgb >> 16, c) << 16;
 }
 
 class Canvas {

@@ -14,9 +14,9 @@ bool writePng(const std::string& path, const FrameBuffer& frame) {
   std::vector<unsigned char> rgb(frame.pixels.size() * 3);
   for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
     std::uint32_t p = frame.pixels[i];
-    rgb[i * 3] = static_cast<unsigned char>(p >> 16);
-    rgb[i * 3 + 1] = static_cast<unsigned char>(p >> 8);
-    rgb[i * 3 + 2] = static_cast<unsigned char>(p);
+    rgb[i * 3] = static_cast<unsigned char>(redOfPixel(p));
+    rgb[i * 3 + 1] = static_cast<unsigned char>(greenOfPixel(p));
+    rgb[i * 3 + 2] = static_cast<unsigned char>(blueOfPixel(p));
   }
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -50,7 +50,8 @@ bool readPng(const std::string& path, FrameBuffer& frame) {
   FrameBuffer read;
   read.resize(static_cast<int>(image.width), static_cast<int>(image.height));
   for (std::size_t i = 0; i < read.pixels.size(); ++i)
-    read.pixels[i] = (std::uint32_t(rgb[i * 3]) << 16) | (std::uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
+    read.pixels[i] =
+        pixelFromRgb((std::uint32_t(rgb[i * 3]) << 16) | (std::uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2]);
   png_image_free(&image);
   frame = std::move(read);
   return true;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "runtime/window/sdl_platform.h"
 
@@ -75,7 +74,7 @@ EM_JS(int, canvasTakesFrames, (), {
 
 // Puts a frame of red, green, blue, alpha bytes into the canvas, read in
 // place from the program's memory (the view on it made again only when the
-// memory grew or the frame moved).
+// memory grew or the frame moved or changed size).
 EM_JS(void, putFrame, (const void* pixels, int width, int height), {
   var image = Module['korvanthImage'];
   if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width ||
@@ -91,7 +90,6 @@ EM_JS(void, tellPageEnded, (int status), {
 });
 
 DisplayLayout shown;  // the logical display and where the canvas stands now
-std::vector<std::uint32_t> rgba;  // the frame as the canvas takes it
 int placedWidth = 0, placedHeight = 0;
 
 // Follows the viewport: the same logical display, placed anew when the
@@ -162,16 +160,8 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
 }
 
 void present(Screen&, const FrameBuffer& frame) {
-  // The canvas takes red, green, blue and alpha bytes in memory order: the
-  // frame's 0x00RRGGBB with red and blue changing places, fully opaque.
-  rgba.resize(frame.pixels.size());
-  const std::uint32_t* from = frame.pixels.data();
-  std::uint32_t* to = rgba.data();
-  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
-    const std::uint32_t p = from[i];
-    to[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-  }
-  putFrame(rgba.data(), frame.width, frame.height);
+  // The frame's pixels are the canvas's own bytes (frame_buffer.h).
+  putFrame(frame.pixels.data(), frame.width, frame.height);
 }
 
 void outputSize(const Screen& s, int& width, int& height) { SDL_GetWindowSize(s.window, &width, &height); }

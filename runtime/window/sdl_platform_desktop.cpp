@@ -120,7 +120,8 @@ int maxDrawableSide(SDL_Renderer* renderer) {
 
 // The streaming texture the frame is uploaded into, at the logical size.
 SDL_Texture* makeTexture(SDL_Renderer* renderer, int w, int h) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  // The frame's pixels as they are (frame_buffer.h): no conversion on upload.
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);

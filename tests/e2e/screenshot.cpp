@@ -29,7 +29,7 @@ int Screenshot::scale() const { return std::max(1, layout_.placement.scale); }
 Rgb Screenshot::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= frame_.width || y >= frame_.height) return {};
   const std::uint32_t p = frame_.pixels[static_cast<std::size_t>(y) * frame_.width + x];
-  return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+  return {rt::redOfPixel(p), rt::greenOfPixel(p), rt::blueOfPixel(p)};
 }
 
 rt::Rect Screenshot::toScreen(rt::Rect logical) const {
