@@ -2,7 +2,10 @@
 // of the title (from 9 points to the reset, up to five screens high or 2000
 // points), a frame after every title tick, drawn by the compositor (glyph
 // outlines straight into the frame, clipped) and, in the same run, the plain
-// way (the same frame with the title rendered whole into one bitmap first).
+// way (the same frame with the title rendered whole into one bitmap first);
+// then the compositor alone over the same cycle at 60 frames a second, as a
+// window or a page composes it (about six frames to a title tick, the story
+// moving at each).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -75,5 +78,33 @@ int main(int argc, char** argv) {
   ours.print("compositor:");
   plain.print("whole-string bitmap:");
   atTen.print("compositor at 8-10 pt:");
+
+  // The same cycle at 60 frames a second: the frames due by each millisecond
+  // composed as a window composes them.
+  Figures everyFrame;
+  int frames = 0;
+  grown = done = false;
+  auto composeFrame = [&] {
+    auto* intro = static_cast<korvanth::FrmIntro*>(app->findForm("frmIntro"));
+    if (intro->TitleSize > 8) grown = true;
+    if (grown && intro->TitleSize == 8) done = true;
+    auto t0 = std::chrono::steady_clock::now();
+    rt::composeForm(*intro, frame);
+    everyFrame.samples.push_back(microseconds(std::chrono::steady_clock::now() - t0));
+  };
+  rt::runHeadless(
+      width, height,
+      [&](rt::App& a) {
+        app = &a;
+        korvanth::runGame(a);
+      },
+      [&](std::deque<rt::TimedInput>& queue) {
+        if (done || frames >= 60 * 100) return false;
+        ++frames;
+        queue.push_back(rt::TimedInput::callAt(frames * 1000 / 60, composeFrame));
+        return true;
+      });
+  std::printf("the same cycle at 60 frames a second: %d frames\n", frames);
+  everyFrame.print("compositor:");
   return 0;
 }

@@ -519,6 +519,42 @@ TEST(ComposeLabel, HugeTextDrawsOnlyWhereItMeetsTheFrame) {
   EXPECT_EQ(at(f, 20, 0), kBlue);
 }
 
+TEST(ComposeLabel, ALineKeptWholeLaysDownWhatGlyphByGlyphDoes) {
+  // A line of small text at whole pixels inside the frame is kept whole and
+  // laid down a run at a time; one that starts left of the frame is drawn
+  // glyph by glyph. Past its first glyphs the second is the first moved:
+  // pixel for pixel, where glyphs share pixels too, on black and on colour.
+  struct Case {
+    const char* ground;
+    bool transparent;
+  };
+  for (Case c : {Case{"black", true}, Case{"blue", false}}) {
+    SCOPED_TRACE(c.ground);
+    rt::App app(480, 60);
+    BareForm form(app);
+    rt::Label text{form, "text"};
+    text.setFont({"Arial", 15.75f, false});  // 21 pixels per em
+    text.Transparent = c.transparent;
+    text.BackColor = RGB(0, 0, 160);
+    text.ForeColor = RGB(255, 200, 40);
+    text.setCaption("Wavy AVAWAY jiffy fjord, Tjyrf ffi yy VA");
+    form.setDrawOrder({&text});
+    constexpr int kShift = 43;
+    text.Move(twips(40), twips(20), twips(440), twips(40));
+    const rt::FrameBuffer whole = compose(form);
+    text.Move(twips(40 - kShift), twips(20), twips(440), twips(40));
+    const rt::FrameBuffer glyphs = compose(form);
+    int differ = 0, inked = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 30; x + kShift < 480; ++x) {
+        differ += at(glyphs, x, y) != at(whole, x + kShift, y);
+        inked += at(whole, x + kShift, y) != at(whole, 479, 59);
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 1000);
+  }
+}
+
 TEST(ComposeLabel, ComposingOnTwoThreadsAtOnceDrawsTheSame) {
   // A face has one glyph slot: two threads drawing text at once must take turns.
   rt::App app(160, 120);

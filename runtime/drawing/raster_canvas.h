@@ -79,6 +79,20 @@ class Canvas {
     }
     for (int x = x0; x < x1; ++x, ++p) *p = blendPixel(*p, rgb, coverage);
   }
+  // The same, where `overBlack` is blendPixel(kOpaque, rgb, coverage): text
+  // mostly lies on black, where the blend is known before it is made.
+  void blendRun(int x0, int x1, int y, std::uint32_t rgb, unsigned coverage, std::uint32_t overBlack) {
+    if (coverage == 0 || y < clip_.y0 || y >= clip_.y1) return;
+    x0 = std::max(x0, clip_.x0);
+    x1 = std::min(x1, clip_.x1);
+    if (x0 >= x1) return;
+    std::uint32_t* p = &at(x0, y);
+    if (coverage >= 255) {
+      std::fill(p, p + (x1 - x0), rgb);
+      return;
+    }
+    for (int x = x0; x < x1; ++x, ++p) *p = *p == kOpaque ? overBlack : blendPixel(*p, rgb, coverage);
+  }
   void fill(const ClipBox& box, std::uint32_t rgb);
 
  private:
