@@ -1,0 +1,21 @@
+# The README's pictures are what the screenshot tool makes of their scripts,
+# byte for byte: a change to how frames are composed or written shows here.
+#   cmake -DSCREENSHOT=<program> -DSHOTS=<docs/shots> -DWORK=<folder> -P readme_pictures.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(GLOB scripts ${SHOTS}/*.replay)
+if(NOT scripts)
+  message(FATAL_ERROR "no scripts in ${SHOTS}")
+endif()
+foreach(script ${scripts})
+  get_filename_component(name ${script} NAME_WE)
+  execute_process(COMMAND ${SCREENSHOT} ${script} ${WORK}/${name}.png RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "korvanth-screenshot ${script}: status ${rc}: ${err}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SHOTS}/${name}.png ${WORK}/${name}.png
+    RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${WORK}/${name}.png is not ${SHOTS}/${name}.png")
+  endif()
+endforeach()
