@@ -344,6 +344,19 @@ TEST(RealClock, AStallMovesTheClockAt250MsAndItGoesOnFromThere) {
   EXPECT_EQ(clock.frame(kStart + 6'300 * kMs), 900);
 }
 
+TEST(RealClock, TimeTheProgramStoodStillDoesNotPass) {
+  rt::RealClock clock(kStart);
+  EXPECT_EQ(clock.frame(kStart + 100 * kMs), 100);
+  clock.standStill(kStart + 60'100 * kMs);  // a minute hidden
+  EXPECT_EQ(clock.frame(kStart + 60'100 * kMs), 100);
+  EXPECT_EQ(clock.frame(kStart + 60'116 * kMs), 116);  // and on from there, at the real pace
+  EXPECT_EQ(clock.readingFor(200), kStart + 60'200 * kMs);
+  // Standing still again before a frame, or at a reading already past, moves nothing back.
+  clock.standStill(kStart + 60'116 * kMs);
+  clock.standStill(kStart + 30'000 * kMs);
+  EXPECT_EQ(clock.frame(kStart + 60'132 * kMs), 132);
+}
+
 TEST(RealClock, InputDuringAStallLandsInsideTheFrame) {
   rt::RealClock clock(kStart);
   clock.frame(kStart + 100 * kMs);

@@ -35,4 +35,9 @@ std::int64_t RealClock::at(std::int64_t readingNs) const {
 
 std::int64_t RealClock::readingFor(std::int64_t ms) const { return startNs_ + skippedNs_ + ms * kNsPerMs; }
 
+void RealClock::standStill(std::int64_t readingNs) {
+  // The clock reads this frame's time at `readingNs`, and follows on from there.
+  skippedNs_ = std::max(skippedNs_, readingNs - startNs_ - frameMs_ * kNsPerMs);
+}
+
 }  // namespace rt

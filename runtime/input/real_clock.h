@@ -4,7 +4,9 @@
 // at most 250 ms from one frame to the next: after a stall (the process
 // suspended, a very slow frame) the game goes on from where it was instead of
 // replaying every missed tick in a burst. The time the stall swallowed is
-// skipped for good. Readings are monotonic nanoseconds from any origin.
+// skipped for good. Time the program is told it stood still (a page while it
+// is hidden) is skipped whole. Readings are monotonic nanoseconds from any
+// origin.
 #include <cstdint>
 
 namespace rt {
@@ -24,6 +26,10 @@ class RealClock {
   // The earliest reading at which the clock shows `ms` (for sleeping until a
   // tick is due), assuming no further stall.
   std::int64_t readingFor(std::int64_t ms) const;
+  // The program stood still until `readingNs` (a hidden page): none of the
+  // time since the current frame passes for the game, whose next frame goes
+  // on from this one's time.
+  void standStill(std::int64_t readingNs);
 
   std::int64_t now() const { return frameMs_; }
   std::int64_t skippedMs() const { return skippedNs_ / 1'000'000; }

@@ -93,7 +93,7 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
   // Show a black frame now: the renderer's first upload and present are by
   // far its slowest (shaders are built), and the ticks of the first moments
   // of the game should not wait for that.
-  platform::present(screen_, frame_);
+  platform::present(screen_, frame_, 0);
   clock_ = RealClock(monotonicNs());
   if (options_.feed) noticeUntilNs_ = monotonicNs() + kNoticeNs;
 }
@@ -283,7 +283,7 @@ void SdlBackend::showFrame(App& app) {
   }
   if (afterCompose) afterCompose(app.now());
 
-  platform::present(screen_, *shown);
+  platform::present(screen_, *shown, app.now());
   ++framesShown_;
 }
 
@@ -309,7 +309,8 @@ void SdlBackend::waitForWork(App& app) {
   // In a page everything waits for the next animation frame: ticks due by
   // then run at it, in order, and the frame shows them all at once.
   if (wake <= now && !platform::pacesFrames()) return;
-  platform::wait(static_cast<int>(std::max<std::int64_t>(0, wake - now + kNsPerMs - 1) / kNsPerMs));
+  if (platform::wait(static_cast<int>(std::max<std::int64_t>(0, wake - now + kNsPerMs - 1) / kNsPerMs)))
+    clock_.standStill(monotonicNs());
 }
 
 int runInWindow(const char* title, const std::function<void(App&)>& program, const WindowOptions& options) {

@@ -39,8 +39,9 @@ void close(Screen& screen);
 bool resize(Screen& screen, int widthPixels, int heightPixels, std::string& error);
 
 // Shows a frame of the logical display's size: enlarged by a whole number
-// and centred on black in a window, put into the canvas in a page.
-void present(Screen& screen, const FrameBuffer& frame);
+// and centred on black in a window, put into the canvas in a page (which is
+// told the frame's time on the game's clock, `frameMs`).
+void present(Screen& screen, const FrameBuffer& frame, std::int64_t frameMs);
 
 // The pixels the window shows the frame on (more than its points on a
 // high-DPI screen), for placing a click.
@@ -54,8 +55,10 @@ void renderDeviceReset(Screen& screen);
 bool pacesFrames();
 
 // Waits for an event, at most `timeoutMs`; in a page, until the next
-// animation frame. Events stay in SDL's queue.
-void wait(int timeoutMs);
+// animation frame, and while the page is hidden until it shows again. Events
+// stay in SDL's queue. True when the program stood still meanwhile (a page
+// hidden): that time is not the game's.
+bool wait(int timeoutMs);
 
 // A close request that comes from outside SDL's events: the window
 // destroyed by another program.

@@ -2,8 +2,8 @@
 // pixel for pixel, and the page enlarges it by a whole number of device
 // pixels with nearest-neighbour sampling, centred on black, following the
 // browser window's size. Waiting gives control back to the browser until
-// its next animation frame (the program is built with ASYNCIFY, so a wait is
-// a plain call that returns when the frame comes).
+// its next animation frame (the functions on a wait's path are built with
+// ASYNCIFY, so a wait is a plain call that returns when the frame comes).
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -30,25 +30,42 @@ EM_JS(void, placeCanvas, (int x, int y, int w, int h), {
   canvas.style.height = (h / ratio) + 'px';
 });
 
-// Until the browser's next animation frame. A hidden page gets none: there
-// a timer (which the browser slows down) ends the wait instead, and a page
-// hidden while waiting stops waiting.
-EM_ASYNC_JS(void, nextAnimationFrame, (int timeoutMs), {
-  await new Promise(function(resolve) {
-    if (document.hidden) {
-      setTimeout(resolve, Math.max(timeoutMs, 100));
-      return;
-    }
-    var done = false;
-    function finish() {
-      if (done) return;
-      done = true;
-      document.removeEventListener('visibilitychange', finish);
-      resolve();
-    }
-    requestAnimationFrame(finish);
-    document.addEventListener('visibilitychange', finish);
-  });
+// Wakes a waiting game when the page is hidden or shown: installed once a
+// game, taken away when it ends.
+EM_JS(void, watchVisibility, (int on), {
+  if (on) {
+    Module['korvanthWake'] = null;
+    Module['korvanthOnVisibility'] = function() {
+      var wake = Module['korvanthWake'];
+      Module['korvanthWake'] = null;
+      if (wake) wake();
+    };
+    document.addEventListener('visibilitychange', Module['korvanthOnVisibility']);
+  } else if (Module['korvanthOnVisibility']) {
+    document.removeEventListener('visibilitychange', Module['korvanthOnVisibility']);
+    Module['korvanthOnVisibility'] = null;
+  }
+});
+
+// Until the browser's next animation frame: 0. A hidden page gets no frames
+// and its game stands still: from the moment it is hidden (in the middle of
+// a wait too) nothing runs until it shows again, then 1.
+EM_ASYNC_JS(int, nextAnimationFrame, (), {
+  if (!document.hidden) {
+    await new Promise(function(resolve) {
+      Module['korvanthWake'] = resolve;
+      requestAnimationFrame(function() {
+        if (Module['korvanthWake'] !== resolve) return;
+        Module['korvanthWake'] = null;
+        resolve();
+      });
+    });
+    if (!document.hidden) return 0;
+  }
+  while (document.hidden) {
+    await new Promise(function(resolve) { Module['korvanthWake'] = resolve; });
+  }
+  return 1;
 });
 
 // The browser's full screen for the whole page (the canvas keeps its place
@@ -74,8 +91,9 @@ EM_JS(int, canvasTakesFrames, (), {
 
 // Puts a frame of red, green, blue, alpha bytes into the canvas, read in
 // place from the program's memory (the view on it made again only when the
-// memory grew or the frame moved or changed size).
-EM_JS(void, putFrame, (const void* pixels, int width, int height), {
+// memory grew or the frame moved or changed size), and tells the page
+// (onFrame) the frame's time on the game's clock.
+EM_JS(void, putFrame, (const void* pixels, int width, int height, double frameMs), {
   var image = Module['korvanthImage'];
   if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width ||
       image.height !== height) {
@@ -83,6 +101,7 @@ EM_JS(void, putFrame, (const void* pixels, int width, int height), {
     Module['korvanthImage'] = image;
   }
   Module['korvanthContext'].putImageData(image, 0, 0);
+  if (Module['onFrame']) Module['onFrame'](frameMs);
 });
 
 EM_JS(void, tellPageEnded, (int status), {
@@ -110,10 +129,14 @@ void prepare() {
   // Our waits give control back to the browser; SDL need not do it again
   // after every frame.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  // (SDL hears keys on the window, as it does unless told otherwise: past
+  // the page's own listener on the document, which keeps the keys the game
+  // does not use from it.)
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
 }
 
 void close(Screen& s) {
+  watchVisibility(0);
   if (s.window) SDL_DestroyWindow(s.window);
   SDL_Quit();
   s = {};
@@ -143,6 +166,7 @@ Screen open(const char* title, std::string& error) {
   shown = s.layout;
   placedWidth = placedHeight = 0;
   followViewport();
+  watchVisibility(1);
   return s;
 }
 
@@ -159,9 +183,9 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   return true;
 }
 
-void present(Screen&, const FrameBuffer& frame) {
+void present(Screen&, const FrameBuffer& frame, std::int64_t frameMs) {
   // The frame's pixels are the canvas's own bytes (frame_buffer.h).
-  putFrame(frame.pixels.data(), frame.width, frame.height);
+  putFrame(frame.pixels.data(), frame.width, frame.height, static_cast<double>(frameMs));
 }
 
 void outputSize(const Screen& s, int& width, int& height) { SDL_GetWindowSize(s.window, &width, &height); }
@@ -170,9 +194,10 @@ void renderDeviceReset(Screen&) {}
 
 bool pacesFrames() { return true; }
 
-void wait(int timeoutMs) {
-  nextAnimationFrame(timeoutMs);
+bool wait(int) {
+  const bool stoodStill = nextAnimationFrame() != 0;
   followViewport();
+  return stoodStill;
 }
 
 bool closeRequested() { return false; }

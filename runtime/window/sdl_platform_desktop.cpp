@@ -218,7 +218,7 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   return true;
 }
 
-void present(Screen& s, const FrameBuffer& frame) {
+void present(Screen& s, const FrameBuffer& frame, std::int64_t) {
   SDL_UpdateTexture(s.texture, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(std::uint32_t)));
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
@@ -240,7 +240,10 @@ void renderDeviceReset(Screen& s) {
 
 bool pacesFrames() { return false; }
 
-void wait(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+bool wait(int timeoutMs) {
+  SDL_WaitEventTimeout(nullptr, timeoutMs);
+  return false;  // a minimised window's game runs on
+}
 
 bool closeRequested() {
   if (!x11.display) return false;
