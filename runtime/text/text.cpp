@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
+#include FT_MODULE_H
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -27,6 +29,31 @@ const char* fileFor(const Font& font) {
 
 std::mutex gMutex;
 FT_Library gLibrary = nullptr;
+
+#ifdef __EMSCRIPTEN__
+// A page downloads every byte of the program: there FreeType has only the
+// modules the built-in TrueType fonts need (the driver, its tables, glyph
+// names and the anti-aliasing rasteriser) instead of its whole default set,
+// which would link every other format's driver and hinter too.
+extern "C" const FT_Module_Class psnames_module_class, sfnt_module_class, tt_driver_class, ft_smooth_renderer_class;
+
+void* allocate(FT_Memory, long size) { return std::malloc(static_cast<std::size_t>(size)); }
+void release(FT_Memory, void* block) { std::free(block); }
+void* reallocate(FT_Memory, long, long size, void* block) {
+  return std::realloc(block, static_cast<std::size_t>(size));
+}
+
+FT_Error startFreeType(FT_Library* library) {
+  static FT_MemoryRec_ memory{nullptr, allocate, release, reallocate};
+  FT_Error error = FT_New_Library(&memory, library);
+  for (const FT_Module_Class* module :
+       {&psnames_module_class, &sfnt_module_class, &tt_driver_class, &ft_smooth_renderer_class})
+    if (error == 0) error = FT_Add_Module(*library, module);
+  return error;
+}
+#else
+FT_Error startFreeType(FT_Library* library) { return FT_Init_FreeType(library); }
+#endif
 std::map<std::string, FontFace> gFaces;
 
 }  // namespace
@@ -35,7 +62,7 @@ const FontFace& fontFace(const Font& font) {
   std::lock_guard lock(gMutex);
   std::string file = fileFor(font);
   if (auto it = gFaces.find(file); it != gFaces.end()) return it->second;
-  if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) throw std::runtime_error("FreeType did not start");
+  if (!gLibrary && startFreeType(&gLibrary) != 0) throw std::runtime_error("FreeType did not start");
   const EmbeddedFile* data = findEmbedded(kFontFiles, file);
   if (!data) throw std::runtime_error("font not embedded: " + file);
   FontFace f{};
