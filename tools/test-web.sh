@@ -3,7 +3,10 @@
 # (tools/web.sh build: the libraries once per machine), then
 #   1. the replay tool under node prints byte for byte what the native one
 #      prints, and exits as it does, for every replay script we keep;
-#   2. the page in headless Chromium plays as in the window (tests/web/).
+#   2. the page in headless Chromium plays as in the window (tests/web/),
+#      and every function on the stack at a wait is built to wait;
+#   3. tools/web.sh serve serves the site without holding the library
+#      cache's lock, and a port in use is one line naming it.
 # Prints how long the web part took.
 #   tools/test-web.sh BUILD_DIR   (the native build, for the replay tool and the probe)
 set -euo pipefail
@@ -33,6 +36,32 @@ echo "the same bytes and status for $count scripts"
 
 echo "== the page in headless Chromium"
 /usr/bin/python3 tests/web/browser_test.py build-web/site --probe "$build/tests/e2e/korvanth-screen-probe" \
-  --out "$build/tests/web-screens"
+  --names build-web/site-names --out "$build/tests/web-screens"
+
+echo "== tools/web.sh serve"
+cache=${KORVANTH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvanth-web}
+port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+KORVANTH_WEB_PORT=$port bash tools/web.sh serve >"$work/serve.out" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 120); do
+  grep -q "^== Korvanth at http://127.0.0.1:$port/" "$work/serve.out" && break
+  kill -0 "$server" 2>/dev/null || { cat "$work/serve.out" >&2; echo "FAIL: web.sh serve ended" >&2; exit 1; }
+  sleep 0.5
+done
+/usr/bin/python3 -c "import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=10).read()" \
+  "http://127.0.0.1:$port/index.html" || { echo "FAIL: web.sh serve does not serve the page" >&2; exit 1; }
+flock -n "$cache/.lock" true || { echo "FAIL: web.sh serve holds the lock on $cache while serving" >&2; exit 1; }
+busy_status=0
+KORVANTH_WEB_PORT=$port bash tools/web.sh serve >/dev/null 2>"$work/busy.err" || busy_status=$?
+if [ "$busy_status" -eq 0 ] || [ "$(wc -l <"$work/busy.err")" -ne 1 ] ||
+   ! grep -q "port $port.*KORVANTH_WEB_PORT" "$work/busy.err"; then
+  echo "FAIL: a second serve on port $port: status $busy_status, not one line naming the port and KORVANTH_WEB_PORT:" >&2
+  cat "$work/busy.err" >&2
+  exit 1
+fi
+kill "$server"
+wait "$server" 2>/dev/null || true
+echo "served on port $port without the cache's lock; a second serve there: $(cat "$work/busy.err")"
 
 echo "== the web part took $((SECONDS - started)) s ($((built - started)) s of it building)"

@@ -176,6 +176,18 @@ build_library() {
   rm -rf "$work"
 }
 
+# Whether every library current.cmake points at is built, with this recipe
+# and this emscripten.
+built_already() {
+  local current=$cache/current.cmake want="recipe $recipe, emscripten $emversion" prefix count=0
+  [ -f "$current" ] || return 1
+  while read -r prefix; do
+    [ "$(cat "$prefix/.korvanth-built" 2>/dev/null)" = "$want" ] || return 1
+    count=$((count + 1))
+  done < <(sed -n 's/^set(KORVANTH_WEB_[A-Z0-9]* "\(.*\)")$/\1/p' "$current")
+  [ "$count" -eq 3 ]
+}
+
 # Each builder chains its steps with &&: it runs where set -e does not apply.
 build_sdl2() {  # <source> <build> <prefix>
   emcmake cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$3" \
@@ -221,9 +233,18 @@ deps() {
     die "emscripten's system libraries are missing from $emcache"
 
   mkdir -p "$cache/logs"
-  # One run at a time per cache (two clones may share it).
+  # One run at a time per cache (two clones may share it), and only while
+  # the libraries are looked at or built: the lock is let go before the game
+  # is built or served.
   exec 9>"$cache/.lock"
   flock -n 9 || { echo "== waiting for another web.sh on $cache"; flock 9; }
+  # Building or serving with every library already built needs no network:
+  # the index is refreshed (and new versions built) by `web.sh deps`.
+  if [ "${1:-}" = "built" ] && built_already; then
+    exec 9>&-
+    echo "$cache"
+    return
+  fi
 
   refresh_index
   local versions
@@ -251,6 +272,7 @@ set(KORVANTH_WEB_GIFLIB "$cache/giflib-$giflib")
 EOF
   # Replaced only when it changed: a newer file makes the builds configure afresh.
   if cmp -s "$current.tmp" "$current"; then rm "$current.tmp"; else mv "$current.tmp" "$current"; fi
+  exec 9>&-
   echo "$cache"
 }
 
@@ -275,24 +297,45 @@ web_build() {
     die "building $dir failed (see $cache/logs/build-$(basename "$dir").log)"
 }
 
-# The site (build-web/site: the page, korvanth.js and korvanth.wasm), and the
-# replay tool for node (build-web-node/tools/replay/korvanth-replay.js),
-# built apart with WebAssembly's own exceptions since it never waits.
+# The site (build-web/site: the page, korvanth.js and korvanth.wasm; beside
+# it build-web/site-names, the same with its functions' names, for the tests
+# and profiles), and the replay tool for node
+# (build-web-node/tools/replay/korvanth-replay.js), built apart with
+# WebAssembly's own exceptions since it never waits.
 build() {
-  deps
+  deps built
   echo "== building the game for the browser"
-  web_build build-web korvanth-site --
+  web_build build-web "korvanth-site korvanth-site-names" --
   echo "== building the replay tool for node"
   web_build build-web-node korvanth-replay -- -DKORVANTH_SDL=OFF -DKORVANTH_WASM_EXCEPTIONS=ON
   echo "the site: $(pwd)/build-web/site"
 }
 
-# Serves the site on this machine only, building it first when needed.
+# Serves the site on this machine only, building it first when needed. A
+# port in use (or not a port) is one line naming it.
 serve() {
-  build
   local port=${KORVANTH_WEB_PORT:-8000}
-  echo "== Korvanth at http://127.0.0.1:$port/ (Ctrl+C stops)"
-  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"
+  [[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
+    die "KORVANTH_WEB_PORT=$port is not a port number (1 to 65535)"
+  build
+  exec /usr/bin/python3 - "$port" build-web/site <<'PYTHON'
+import functools
+import http.server
+import sys
+
+port, site = int(sys.argv[1]), sys.argv[2]
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=site)
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+except OSError as e:
+    sys.exit(f"web.sh: cannot serve on 127.0.0.1 port {port} ({e.strerror}): "
+             "set KORVANTH_WEB_PORT to a free port")
+print(f"== Korvanth at http://127.0.0.1:{port}/ (Ctrl+C stops)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+PYTHON
 }
 
 case "${1:-}" in

@@ -3,24 +3,28 @@
 each step judged on a screenshot by korvanth-screen-probe as the window tests
 judge theirs.
 
-    browser_test.py SITE_DIR --probe PATH/korvanth-screen-probe [--out DIR]
+    browser_test.py SITE_DIR --probe PATH/korvanth-screen-probe [--names NAMES_DIR] [--out DIR]
 
 SITE_DIR holds index.html, korvanth.js and korvanth.wasm; it is served on
 127.0.0.1 and opened at 1920 x 1080 (device scale 1), where the game's
 logical display is 960 x 540 shown twice as large, as on a full-HD screen.
+NAMES_DIR is the same site built with its functions' names: on it the
+functions on the stack at every wait are checked against the list the build
+instruments for waiting (game/web/asyncify-functions.txt).
 Screenshots stay in DIR (default: screens-web/ beside the probe). Prints one
 line per step; exit status 0 when every step passed, 1 when one failed, 2 on
 a bad call.
 """
 import argparse
 import os
+import re
 import subprocess
 import sys
 import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import CdpError, Chromium, Page  # noqa: E402
+from cdp import CTRL, CdpError, Chromium, Page  # noqa: E402
 from serve import serve  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
@@ -43,6 +47,41 @@ KEY_RECORDER = """
     key: p.key, prevented: p.down.defaultPrevented || (p.press !== null && p.press.defaultPrevented) }));
 })();
 """
+
+
+# Keys pressed after the page's own listeners are in place, and whether
+# their default action was prevented, read once the press is over.
+BROWSER_KEYS_RECORDER = """
+(() => {
+  const presses = [];
+  const modifiers = new Set(["Control", "Alt", "Shift"]);  // the game's: it reads Alt from them
+  document.addEventListener("keydown", (e) => {
+    if (!modifiers.has(e.key)) presses.push({ key: e.key, ctrl: e.ctrlKey, down: e });
+  });
+  window.__browserTestBrowserKeys = () => presses.map((p) => ({
+    key: (p.ctrl ? "Ctrl+" : "") + p.key, prevented: p.down.defaultPrevented }));
+})();
+"""
+
+# Every wait of the game asks for the next animation frame first: the
+# WebAssembly functions on the stack then, by name, and how often each stack
+# was seen.
+WAIT_RECORDER = """
+(() => {
+  Error.stackTraceLimit = Infinity;
+  const stacks = new Map();
+  const request = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    const stack = new Error().stack;
+    if (stack.includes("wasm://")) stacks.set(stack, (stacks.get(stack) || 0) + 1);
+    return request.call(this, callback);
+  };
+  window.__browserTestWaits = () => Array.from(stacks.keys());
+})();
+"""
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WAITING_LIST = os.path.join(HERE, "..", "..", "game", "web", "asyncify-functions.txt")
 
 
 def visible(element_id):
@@ -100,42 +139,63 @@ def own_file(url, base):
     return path if path in OWN_FILES else None
 
 
-def play(run, browser, base):
-    page = run.page
-
-    # The page loads and starts the game.
-    page.navigate(base)
-    if not page.wait_for("window.korvanthStatus === 'running'", 30):
-        raise Failure(f"the game is not running 30 s after the load (korvanthStatus: "
+def start(run, page, what):
+    """From the start screen, a click starts the game: it runs, fills the
+    viewport and shows frames, and nothing lies over it."""
+    if not page.wait_for("window.korvanthStatus === 'ready'", 30):
+        raise Failure(f"no start screen 30 s after {what} (korvanthStatus: "
                       f"{page.evaluate('window.korvanthStatus')!r}); errors: {page.errors}")
-    if page.errors:
-        raise Failure(f"errors while loading: {page.errors}")
+    if not page.evaluate(visible("start")) or not page.evaluate(visible("help")):
+        raise Failure("the start screen (#start) shows no help line (#help)")
+    for other in ("aborted", "unsupported"):
+        if page.evaluate(visible(other)):
+            raise Failure(f"#{other} shows on the start screen")
+    if page.evaluate("window.korvanthFrames") != 0:
+        raise Failure("the game showed frames before it was started")
+    page.click(WIDTH // 2, HEIGHT // 2)
+    if not page.wait_for("window.korvanthStatus === 'running'", 30):
+        raise Failure(f"the game is not running after the click on the start screen (korvanthStatus: "
+                      f"{page.evaluate('window.korvanthStatus')!r}); errors: {page.errors}")
     rect = page.evaluate("(() => { const c = document.getElementById('canvas');"
                          " if (!c) return null; const r = c.getBoundingClientRect();"
                          " return [r.x, r.y, r.width, r.height]; })()")
     if rect != [0, 0, WIDTH, HEIGHT]:
         raise Failure(f"#canvas does not fill the {WIDTH}x{HEIGHT} viewport: {rect}")
-    if not page.evaluate(visible("help")):
-        raise Failure("no help line (#help) under the game before the first click")
-    for other in ("aborted", "unsupported"):
-        if page.evaluate(visible(other)):
-            raise Failure(f"#{other} shows on a fresh game")
+    # Nothing of the page lies over the game: the element at each corner and
+    # the middle of every edge is the canvas.
+    points = [[x, y] for x in (1, WIDTH // 2, WIDTH - 2) for y in (1, HEIGHT // 2, HEIGHT - 2)]
+    over = page.evaluate(f"{points}.map(([x, y]) => document.elementFromPoint(x, y))"
+                         ".filter((e) => !e || e.id !== 'canvas').map((e) => e ? e.outerHTML.slice(0, 60) : null)")
+    if over:
+        raise Failure(f"page elements lie over the game: {over}")
     frames = page.evaluate("window.korvanthFrames")
     page.pump(0.5)
     more = page.evaluate("window.korvanthFrames")
     if not isinstance(frames, int) or not isinstance(more, int) or more <= frames:
         raise Failure(f"window.korvanthFrames does not count the frames shown: {frames!r}, then {more!r}")
-    run.say(f"load: running, {more - frames} frames in half a second, #canvas fills the viewport, #help shown, "
-            "no console errors")
+    return more - frames
+
+
+def play(run, browser, base):
+    page = run.page
+
+    # The page loads, shows how to play, and starts the game at a click.
+    page.navigate(base)
+    if page.errors:
+        raise Failure(f"errors while loading: {page.errors}")
+    shown = start(run, page, "the load")
+    run.say(f"load: the start screen with #help, then at a click the game running, {shown} frames in half a "
+            "second, #canvas fills the viewport with nothing over it, no console errors")
 
     run.see("intro", "intro", 10)
+
+    check_hidden(run, browser, page)
 
     # A click on the canvas leads into the battle.
     page.click(WIDTH // 2, HEIGHT // 2)
     run.see("status-panel", "battle", 5)
     _, place = run.see("ship", "battle", 2)
     ship_x, ship_y = map(int, place.split())
-    run.expect(f"!{visible('help')}", 2, "the help line (#help) still shows after the click")
 
     # Held keys, as a desktop repeats them: Right down with two repeats and
     # Up down with one make three steps right and two up, 200 twips (13 1/3
@@ -178,6 +238,26 @@ def play(run, browser, base):
         raise Failure(f"the page scrolled: {scrolled}")
     run.say(f"keys: {len(presses)} presses of arrows, Space and Enter, none left to scroll the page; it did not scroll")
 
+    # Keys the game does not use keep their browser actions: Tab moves the
+    # focus, Ctrl+= zooms in and Ctrl+0 back.
+    page.evaluate(BROWSER_KEYS_RECORDER)
+    page.press("Tab")
+    page.press("Equal", modifiers=CTRL)
+    zoomed = page.wait_for("devicePixelRatio > 1", 2)
+    page.press("Digit0", modifiers=CTRL)
+    if not page.wait_for("devicePixelRatio === 1", 2):
+        raise Failure("Ctrl+0 did not set the zoom back")
+    pressed = page.evaluate("window.__browserTestBrowserKeys()")
+    taken = [p["key"] for p in pressed if p["prevented"]]
+    if taken or len(pressed) < 3:
+        raise Failure(f"the page cancelled the browser's action of {taken} (keys seen: {pressed})")
+    if not zoomed:
+        raise Failure("Ctrl+= did not zoom in")
+    run.expect("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+               f" return r.width === {WIDTH} && r.height === {HEIGHT}; }})()", 2,
+               "the canvas does not fill the viewport again after the zoom")
+    run.say("browser keys: Tab, Ctrl+= (zoomed in) and Ctrl+0 (zoomed back) kept their browser actions")
+
     page.press("Escape")
     _, place = run.see("abort-button", "pause", 3)
     button_x, button_y = map(int, place.split())
@@ -198,9 +278,112 @@ def play(run, browser, base):
     page.click(*again)
     if not page.wait_for("window.korvanthStatus === 'running'", 30):
         raise Failure("after #again the game is not running")
-    run.expect(f"!{visible('aborted')} && {visible('help')}", 2,
-               "a fresh game after #again still shows #aborted or no #help")
+    run.expect(f"!{visible('aborted')} && !{visible('start')}", 2,
+               "a fresh game after #again still shows #aborted or the start screen")
     run.see("intro", "again", 10)
+
+    # F5 and Ctrl+R reload the page, as in any page.
+    for name, modifiers, said in (("F5", 0, "F5"), ("KeyR", CTRL, "Ctrl+R")):
+        mark = browser.event_mark()
+        page.press(name, modifiers=modifiers)
+        if not page.wait_load(mark, timeout=10):
+            raise Failure(f"{said} did not reload the page: its default action was cancelled")
+        start(run, page, f"the reload by {said}")
+    run.say("reload: F5 and Ctrl+R each reloaded the page, which started again")
+
+
+def check_hidden(run, browser, page):
+    """While the page is hidden the game stands still: no frames, and its
+    clock goes on from where it was when the page shows again."""
+    page.evaluate("""(() => {
+      const h = window.__browserTestHidden = { hiddenAt: null, frames: null, shownFrames: null, shownAt: null };
+      // On the window, first on the way: before the game is woken by it.
+      window.addEventListener("visibilitychange", () => {
+        if (document.hidden) {
+          h.hiddenAt = window.korvanthClock;
+          h.frames = window.korvanthFrames;
+          return;
+        }
+        h.shownFrames = window.korvanthFrames;
+        // The clock of the first frame shown again, seen at the animation frame it came in.
+        const look = () => {
+          if (window.korvanthFrames > h.shownFrames) h.shownAt = window.korvanthClock;
+          else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }, true);
+    })()""")
+    # Another tab in front hides this one, as in any browser.
+    other = browser.send("Target.createTarget", {"url": "about:blank", "newWindow": False})["targetId"]
+    try:
+        if not page.wait_for("document.visibilityState === 'hidden'", 5):
+            raise Failure("a tab in front did not hide the page")
+        hidden_since = time.monotonic()
+        browser.pump(3)
+    finally:
+        browser.send("Target.closeTarget", {"targetId": other})
+    if not page.wait_for("document.visibilityState === 'visible'", 5):
+        raise Failure("the page did not show again when the tab in front closed")
+    hidden_for = time.monotonic() - hidden_since
+    state = page.evaluate("window.__browserTestHidden")
+    if state["frames"] != state["shownFrames"]:
+        raise Failure(f"the game showed {state['shownFrames'] - state['frames']} frames while the page was hidden")
+    if not page.wait_for("window.__browserTestHidden.shownAt !== null", 5):
+        raise Failure("no frame once the page showed again")
+    moved = page.evaluate("window.__browserTestHidden.shownAt") - state["hiddenAt"]
+    # Where it was, give or take the frames around hiding and showing.
+    if not 0 <= moved <= 150:
+        raise Failure(f"the game's clock moved {moved} ms while the page was hidden for {hidden_for:.1f} s")
+    run.say(f"hidden: no frames for {hidden_for:.1f} s, and the game's clock went on {moved} ms from where it was")
+    run.see("intro", "shown-again", 5)
+
+
+def check_waits(run, browser, base):
+    """On the site built with names: every function on the stack when the
+    game waits (the intro's modal wait, the battle, the pause, after abort a
+    new game's) is one the build instruments for waiting."""
+    listed = []
+    with open(WAITING_LIST) as f:
+        for line in f:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                listed.append(re.compile(".*".join(re.escape(part) for part in line.split("*")) + r"\Z"))
+    target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+    page = Page(browser, session)
+    main, run.page = run.page, page
+    try:
+        page.set_viewport(WIDTH, HEIGHT, 1)
+        page.add_script(WAIT_RECORDER)
+        page.navigate(base)
+        start(run, page, "the load of the site with names")
+        run.see("intro", "waits-intro", 10)
+        page.click(WIDTH // 2, HEIGHT // 2)
+        run.see("status-panel", "waits-battle", 5)
+        page.press("Escape")
+        _, place = run.see("abort-button", "waits-pause", 3)
+        page.click(*map(int, place.split()))
+        run.expect("window.korvanthStatus === 'aborted'", 5, "no abort on the site with names")
+        page.click(*page.evaluate("(() => { const r = document.getElementById('again').getBoundingClientRect();"
+                                  " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+        run.expect("window.korvanthStatus === 'running'", 30, "no new game on the site with names")
+        run.see("intro", "waits-again", 10)
+        stacks = page.evaluate("window.__browserTestWaits()")
+    finally:
+        run.page = main
+        browser.send("Target.closeTarget", {"targetId": target})
+    functions = set()
+    for stack in stacks:
+        for line in stack.splitlines():
+            found = re.match(r"\s*at (.*) \(wasm://", line)
+            if found:
+                functions.add(found.group(1))
+    if not functions:
+        raise Failure("no WebAssembly function on the stack at any wait: is this the site with names?")
+    missing = sorted(f for f in functions if not any(p.match(f) for p in listed))
+    if missing:
+        raise Failure(f"functions on the stack at a wait, missing from {os.path.relpath(WAITING_LIST)}: {missing}")
+    run.say(f"waits: {len(stacks)} different stacks at a wait, their {len(functions)} functions all listed")
 
 
 def check_unsupported(run, browser, base):
@@ -241,6 +424,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site_dir")
     parser.add_argument("--probe", required=True, help="path to korvanth-screen-probe")
+    parser.add_argument("--names", help="the site built with its functions' names, for the check of the waits")
     parser.add_argument("--out", help="where the screenshots stay")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site_dir, "index.html")):
@@ -254,6 +438,7 @@ def main():
     os.makedirs(out, exist_ok=True)
 
     server, base = serve(os.path.abspath(args.site_dir))
+    names = serve(os.path.abspath(args.names)) if args.names else None
     run = Run(probe, out)
     run.say(f"serving {args.site_dir} at {base}")
     try:
@@ -262,6 +447,8 @@ def main():
             run.page.set_viewport(WIDTH, HEIGHT, 1)
             run.page.add_script(KEY_RECORDER)
             play(run, browser, base)
+            if names:
+                check_waits(run, browser, names[1])
             check_unsupported(run, browser, base)
             check_clean(run, run.page, base)
     except (Failure, CdpError) as e:
@@ -272,6 +459,8 @@ def main():
         return 1
     finally:
         server.shutdown()
+        if names:
+            names[0].shutdown()
     run.say("browser: passed")
     return 0
 

@@ -50,7 +50,18 @@ KEYS = {
     "Enter": ("Enter", "Enter", 13, "\r"),
     "Escape": ("Escape", "Escape", 27, ""),
     "F11": ("F11", "F11", 122, ""),
+    # Keys the game does not use, whose browser actions must stay.
+    "F5": ("F5", "F5", 116, ""),
+    "Tab": ("Tab", "Tab", 9, ""),
+    "KeyR": ("r", "KeyR", 82, "r"),
+    "Equal": ("=", "Equal", 187, "="),
+    "Digit0": ("0", "Digit0", 48, "0"),
+    "Control": ("Control", "ControlLeft", 17, ""),
+    "Alt": ("Alt", "AltLeft", 18, ""),
 }
+
+# Input.dispatchKeyEvent's modifier bits.
+ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
 # A desktop's key repeat: the first repeat after half a second, then 30 a second.
 REPEAT_DELAY = 0.5
@@ -419,26 +430,38 @@ class Page:
 
     # -- input -------------------------------------------------------------
 
-    def key_down(self, name, auto_repeat=False):
+    def key_down(self, name, auto_repeat=False, modifiers=0):
         key, code, vk, text = KEYS[name]
         params = {
-            "type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-            "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk, "autoRepeat": auto_repeat,
+            "type": "keyDown" if text and not modifiers & (CTRL | ALT | META) else "rawKeyDown", "key": key,
+            "code": code, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk, "autoRepeat": auto_repeat,
+            "modifiers": modifiers,
         }
-        if text:
+        if params["type"] == "keyDown":
             params.update(text=text, unmodifiedText=text)
         self.send("Input.dispatchKeyEvent", params)
 
-    def key_up(self, name):
+    def key_up(self, name, modifiers=0):
         key, code, vk, _ = KEYS[name]
         self.send("Input.dispatchKeyEvent", {
             "type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk,
+            "modifiers": modifiers,
         })
 
-    def press(self, name, hold_for=0.05):
-        self.key_down(name)
+    def press(self, name, hold_for=0.05, modifiers=0):
+        """A key pressed and let go; with modifiers (ALT, CTRL, META, SHIFT)
+        held around it, their own keys pressed first and let go last."""
+        held = [(bit, key) for bit, key in ((CTRL, "Control"), (ALT, "Alt")) if modifiers & bit]
+        down = 0
+        for bit, key in held:
+            down |= bit
+            self.key_down(key, modifiers=down)
+        self.key_down(name, modifiers=modifiers)
         self.pump(hold_for)
-        self.key_up(name)
+        self.key_up(name, modifiers=modifiers)
+        for bit, key in reversed(held):
+            down &= ~bit
+            self.key_up(key, modifiers=down)
 
     def start_holding(self, name, repeats=None):
         """Holds a key down as a desktop does: repeats after REPEAT_DELAY, then
