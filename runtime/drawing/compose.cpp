@@ -1,6 +1,10 @@
 #include "runtime/drawing/compose.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "runtime/images/image.h"
 #include "runtime/drawing/raster_canvas.h"
@@ -75,6 +79,33 @@ void drawPicture(Canvas& canvas, const Picture& picture, const ClipBox& box) {
   }
 }
 
+// A caption's layout, kept: laying a long text out again at every frame
+// (the intro's story) costs more than drawing it. The latest few are kept,
+// each under its font, text and wrapping width.
+std::shared_ptr<const TextLayout> keptLayout(const Font& font, const std::string& text, double wrapWidthPx) {
+  struct Kept {
+    Font font;
+    std::string text;
+    double wrapWidthPx;
+    std::shared_ptr<const TextLayout> layout;
+  };
+  static std::mutex mutex;
+  static std::unordered_map<std::size_t, Kept> kept;
+  constexpr std::size_t kKeptLayouts = 256;
+  const std::size_t key = std::hash<std::string>{}(text) ^ std::hash<std::string>{}(font.name) * 31 ^
+                          std::hash<float>{}(font.size) * 131 ^ std::hash<double>{}(wrapWidthPx) * 1031 ^
+                          static_cast<std::size_t>(font.bold);
+  std::lock_guard lock(mutex);
+  auto it = kept.find(key);
+  if (it != kept.end() && it->second.font.name == font.name && it->second.font.size == font.size &&
+      it->second.font.bold == font.bold && it->second.wrapWidthPx == wrapWidthPx && it->second.text == text)
+    return it->second.layout;
+  if (kept.size() >= kKeptLayouts) kept.clear();
+  auto layout = std::make_shared<const TextLayout>(layoutText(font, text, wrapWidthPx));
+  kept[key] = Kept{font, text, wrapWidthPx, layout};
+  return layout;
+}
+
 void drawLabel(Canvas& canvas, const Label& label, const ClipBox& box) {
   Canvas inside = canvas.clipped(box);
   if (inside.clip().empty()) return;
@@ -84,8 +115,8 @@ void drawLabel(Canvas& canvas, const Label& label, const ClipBox& box) {
   // wraps only with WordWrap, exactly as it measured itself.
   bool wrap = label.WordWrap || !label.AutoSize;
   const Font& font = label.font();
-  TextLayout layout = layoutText(font, label.caption(), wrap ? label.Width / kTwipsPerPixel : 0);
-  drawTextBlock(inside, fontFace(font), layout, box.x0, box.y0, box.x1 - box.x0, label.Alignment,
+  const auto layout = keptLayout(font, label.caption(), wrap ? label.Width / kTwipsPerPixel : 0);
+  drawTextBlock(inside, fontFace(font), *layout, box.x0, box.y0, box.x1 - box.x0, label.Alignment,
                 pixelOf(label.ForeColor));
 }
 

@@ -24,4 +24,31 @@ void Canvas::fill(const ClipBox& box, std::uint32_t rgb) {
   for (int y = b.y0 + 1; y < b.y1; ++y) std::memcpy(&at(b.x0, y), &at(b.x0, b.y0), bytes);
 }
 
+void Canvas::blendRuns(const CoverageRun* runs, std::size_t count, int originX, int originY, const ClipBox& reach,
+                       std::uint32_t rgb, const std::uint32_t* overBlack) {
+  const ClipBox placed{originX + reach.x0, originY + reach.y0, originX + reach.x1, originY + reach.y1};
+  const ClipBox inside = clip_.intersect(placed);
+  if (inside.empty()) return;
+  if (inside.x0 != placed.x0 || inside.y0 != placed.y0 || inside.x1 != placed.x1 || inside.y1 != placed.y1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const CoverageRun& r = runs[i];
+      blendRun(originX + r.x, originX + r.x + r.length, originY + r.y, rgb, r.coverage, overBlack[r.coverage]);
+    }
+    return;
+  }
+  std::uint32_t* const pixels = frame_->pixels.data();
+  const std::ptrdiff_t width = frame_->width;
+  for (std::size_t i = 0; i < count; ++i) {
+    const CoverageRun& r = runs[i];
+    std::uint32_t* p = pixels + static_cast<std::ptrdiff_t>(originY + r.y) * width + (originX + r.x);
+    std::uint32_t* const end = p + r.length;
+    if (r.coverage == 255) {
+      fillPixels(p, static_cast<std::size_t>(r.length), rgb);
+      continue;
+    }
+    const std::uint32_t black = overBlack[r.coverage];
+    for (; p != end; ++p) *p = *p == kOpaque ? black : blendPixel(*p, rgb, r.coverage);
+  }
+}
+
 }  // namespace rt

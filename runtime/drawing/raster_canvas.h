@@ -3,6 +3,7 @@
 // goes through a Canvas, so nothing lands outside the box it is clipped to.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/drawing/frame_buffer.h"
 #include "runtime/values/values.h"
@@ -27,6 +28,23 @@ ClipBox boxAt(long long x, long long y, long long width, long long height);
 // bytes, made opaque.
 constexpr std::uint32_t pixelOf(Colour c) { return kOpaque | (static_cast<std::uint32_t>(c) & 0xFFFFFFu); }
 
+// `count` pixels from `to` set to `pixel`. A long run is set by copying what
+// is set already, doubling each time: copies run at memory speed (in
+// WebAssembly too, where a loop of 32-bit stores does not).
+inline void fillPixels(std::uint32_t* to, std::size_t count, std::uint32_t pixel) {
+  constexpr std::size_t kFirst = 32;
+  if (count < 2 * kFirst) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = pixel;
+    return;
+  }
+  for (std::size_t i = 0; i < kFirst; ++i) to[i] = pixel;
+  for (std::size_t done = kFirst; done < count;) {
+    const std::size_t more = std::min(done, count - done);
+    std::memcpy(to + done, to, more * sizeof(std::uint32_t));
+    done += more;
+  }
+}
+
 // One colour byte `b` laid over `a` with coverage 0..255.
 constexpr std::uint32_t blendByte(std::uint32_t a, std::uint32_t b, int coverage) {
   const int ia = static_cast<int>(a & 0xFF), ib = static_cast<int>(b & 0xFF);
@@ -41,6 +59,13 @@ constexpr std::uint32_t blendPixel(std::uint32_t under, std::uint32_t rgb, unsig
   return kOpaque | blendByte(under, rgb, c) | blendByte(under >> 8, rgb >> 8, c) << 8 |
          blendByte(under >> 16, rgb >> 16, c) << 16;
 }
+
+// A run of `length` pixels of one coverage in row `y` from `x`, as text is
+// laid down: from an origin given when it is laid down.
+struct CoverageRun {
+  std::int16_t y, x, length;
+  std::uint8_t coverage;
+};
 
 class Canvas {
  public:
@@ -65,7 +90,7 @@ class Canvas {
     if (y < clip_.y0 || y >= clip_.y1) return;
     x0 = std::max(x0, clip_.x0);
     x1 = std::min(x1, clip_.x1);
-    if (x0 < x1) std::fill(&at(x0, y), &at(x0, y) + (x1 - x0), rgb);
+    if (x0 < x1) fillPixels(&at(x0, y), static_cast<std::size_t>(x1 - x0), rgb);
   }
   void blendRun(int x0, int x1, int y, std::uint32_t rgb, unsigned coverage) {
     if (coverage == 0 || y < clip_.y0 || y >= clip_.y1) return;
@@ -74,7 +99,7 @@ class Canvas {
     if (x0 >= x1) return;
     std::uint32_t* p = &at(x0, y);
     if (coverage >= 255) {  // the solid inside of large text
-      std::fill(p, p + (x1 - x0), rgb);
+      fillPixels(p, static_cast<std::size_t>(x1 - x0), rgb);
       return;
     }
     for (int x = x0; x < x1; ++x, ++p) *p = blendPixel(*p, rgb, coverage);
@@ -88,12 +113,18 @@ class Canvas {
     if (x0 >= x1) return;
     std::uint32_t* p = &at(x0, y);
     if (coverage >= 255) {
-      std::fill(p, p + (x1 - x0), rgb);
+      fillPixels(p, static_cast<std::size_t>(x1 - x0), rgb);
       return;
     }
     for (int x = x0; x < x1; ++x, ++p) *p = *p == kOpaque ? overBlack : blendPixel(*p, rgb, coverage);
   }
   void fill(const ClipBox& box, std::uint32_t rgb);
+  // Runs laid over the frame from (originX, originY) in `rgb`, a pixel on
+  // black taking overBlack[coverage] (`rgb` laid over black at that
+  // coverage): text mostly lies on black. `reach` bounds the runs from their
+  // origin; runs wholly inside the clip are laid down without clipping each.
+  void blendRuns(const CoverageRun* runs, std::size_t count, int originX, int originY, const ClipBox& reach,
+                 std::uint32_t rgb, const std::uint32_t* overBlack);
 
  private:
   std::uint32_t& at(int x, int y) {

@@ -109,10 +109,20 @@ bool placeOutline(const GlyphOutline& g, double scale, double penX, double basel
   return true;
 }
 
-// A run of equal coverage in a row, from the place its glyph is keyed by.
-struct Coverage {
-  std::int16_t y, x, length;
-  std::uint8_t coverage;
+// Runs of coverage (from the place their glyph or line is keyed by) and the
+// box they lie in.
+struct Runs {
+  std::vector<CoverageRun> runs;
+  ClipBox reach;
+  void close() {
+    reach = {};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const CoverageRun& r = runs[i];
+      if (i == 0) reach = {r.x, r.y, r.x + r.length, r.y + 1};
+      reach = {std::min<int>(reach.x0, r.x), std::min<int>(reach.y0, r.y), std::max<int>(reach.x1, r.x + r.length),
+               std::max<int>(reach.y1, r.y + 1)};
+    }
+  }
 };
 
 // A glyph's outline as placed, moved to the key's origin: what its coverage
@@ -138,7 +148,7 @@ struct HashKeptOutline {
   }
 };
 
-using KeptCoverage = std::unordered_map<KeptOutline, std::vector<Coverage>, HashKeptOutline>;
+using KeptCoverage = std::unordered_map<KeptOutline, Runs, HashKeptOutline>;
 
 // Small glyphs are drawn again and again at the same places within a pixel
 // (every line of a label starts on a whole pixel, and a label moves by whole
@@ -160,7 +170,7 @@ KeptCoverage gKeptClipped;
 std::size_t gKeptClippedRuns = 0;
 
 struct Collector {
-  std::vector<Coverage>* spans;
+  std::vector<CoverageRun>* spans;
   int originX, originY;
 };
 
@@ -174,7 +184,7 @@ void collectSpans(int y, int count, const FT_Span* spans, void* user) {
 // The same, for a clipped rasterisation: only what lies inside the clip,
 // where it stands in the frame (so within the largest frame's 16 bits).
 struct ClippedCollector {
-  std::vector<Coverage>* spans;
+  std::vector<CoverageRun>* spans;
   ClipBox clip;
 };
 
@@ -207,10 +217,8 @@ const Ink& inkFor(std::uint32_t rgb) {
   return ink;
 }
 
-void layDown(Canvas& canvas, const std::vector<Coverage>& spans, int originX, int originY, const Ink& ink) {
-  for (const Coverage& span : spans)
-    canvas.blendRun(originX + span.x, originX + span.x + span.length, originY + span.y, ink.rgb, span.coverage,
-                    ink.overBlack[span.coverage]);
+void layDown(Canvas& canvas, const Runs& kept, int originX, int originY, const Ink& ink) {
+  canvas.blendRuns(kept.runs.data(), kept.runs.size(), originX, originY, kept.reach, ink.rgb, ink.overBlack.data());
 }
 
 // The key of `placed` moved by (-originX, -originY) whole pixels, written
@@ -229,7 +237,7 @@ void makeKey(KeptOutline& key, const FontFace& face, FT_UInt glyph, const ClipBo
 
 // The kept coverage of a small glyph standing at (penX, baselineY), and in
 // `reach` the box it starts from; null when it lies too far out.
-const std::vector<Coverage>* smallGlyph(const FontFace& face, const GlyphOutline& g, double scale, double penX,
+const Runs* smallGlyph(const FontFace& face, const GlyphOutline& g, double scale, double penX,
                                         double baselineY, ClipBox& reach) {
   static std::vector<FT_Vector> placed;
   static KeptOutline key;
@@ -243,15 +251,16 @@ const std::vector<Coverage>* smallGlyph(const FontFace& face, const GlyphOutline
     // arithmetic is not quite the same at every place), and inside any
     // clip the same as a clipped one.
     if (gKept.size() >= kKeptGlyphs) gKept.clear();
-    it = gKept.emplace(key, std::vector<Coverage>{}).first;
+    it = gKept.emplace(key, Runs{}).first;
     FT_Outline outline = outlineFor(g, placed);
     FT_Outline_Translate(&outline, -reach.x0 * 64L, -reach.y0 * 64L);
-    Collector collector{&it->second, 0, 0};
+    Collector collector{&it->second.runs, 0, 0};
     FT_Raster_Params whole{};
     whole.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT;
     whole.gray_spans = collectSpans;
     whole.user = &collector;
     FT_Outline_Render(face.face->glyph->library, &outline, &whole);
+    it->second.close();
   }
   return &it->second;
 }
@@ -279,7 +288,7 @@ struct HashLineKey {
 
 constexpr double kExactPlaces = 1 << 21;
 constexpr std::size_t kKeptLineRuns = 1 << 20;
-std::unordered_map<LineKey, std::vector<Coverage>, HashLineKey> gLines;
+std::unordered_map<LineKey, Runs, HashLineKey> gLines;
 std::size_t gLineRuns = 0;
 
 bool movesWhole(const FontFace& face, double scale, double x, double baselineY, long long lineUnits) {
@@ -295,7 +304,7 @@ bool movesWhole(const FontFace& face, double scale, double x, double baselineY, 
 
 // The kept line of `text` for its origin (x, baselineY), or null when it is
 // not one to keep.
-const std::vector<Coverage>* keptLine(const FontFace& face, const FaceOutlines& outlines, double emPx, double scale,
+const Runs* keptLine(const FontFace& face, const FaceOutlines& outlines, double emPx, double scale,
                                       double x, double baselineY, std::string_view text) {
   long long lineUnits = 0;
   for (unsigned char c : text) lineUnits += face.advances[c];
@@ -307,7 +316,7 @@ const std::vector<Coverage>* keptLine(const FontFace& face, const FaceOutlines& 
   if (auto it = gLines.find(key); it != gLines.end()) return &it->second;
 
   const int originX = static_cast<int>(x), originY = static_cast<int>(baselineY);
-  std::vector<Coverage> runs;
+  std::vector<CoverageRun> runs;
   long long units = 0;
   for (unsigned char c : text) {
     const double penX = x + static_cast<double>(units) * scale;
@@ -315,34 +324,35 @@ const std::vector<Coverage>* keptLine(const FontFace& face, const FaceOutlines& 
     const GlyphOutline& g = outlines[c];
     if (g.glyph == 0) continue;
     ClipBox reach;
-    const std::vector<Coverage>* glyph = smallGlyph(face, g, scale, penX, baselineY, reach);
+    const Runs* glyph = smallGlyph(face, g, scale, penX, baselineY, reach);
     if (!glyph) return nullptr;
     const int dx = reach.x0 - originX, dy = reach.y0 - originY;
-    for (const Coverage& span : *glyph) {
+    for (const CoverageRun& span : glyph->runs) {
       const int rx = dx + span.x, ry = dy + span.y;
       if (rx < INT16_MIN || rx + span.length > INT16_MAX || ry < INT16_MIN || ry > INT16_MAX) return nullptr;
       runs.push_back({static_cast<std::int16_t>(ry), static_cast<std::int16_t>(rx), span.length, span.coverage});
     }
   }
-  std::stable_sort(runs.begin(), runs.end(), [](const Coverage& a, const Coverage& b) { return a.y < b.y; });
+  std::stable_sort(runs.begin(), runs.end(), [](const CoverageRun& a, const CoverageRun& b) { return a.y < b.y; });
   // Neighbouring runs of one coverage in a row make one.
-  std::vector<Coverage> merged;
-  for (const Coverage& run : runs) {
-    if (!merged.empty()) {
-      Coverage& last = merged.back();
+  Runs merged;
+  for (const CoverageRun& run : runs) {
+    if (!merged.runs.empty()) {
+      CoverageRun& last = merged.runs.back();
       if (last.y == run.y && last.coverage == run.coverage && last.x + last.length == run.x &&
           last.length + run.length <= INT16_MAX) {
         last.length = static_cast<std::int16_t>(last.length + run.length);
         continue;
       }
     }
-    merged.push_back(run);
+    merged.runs.push_back(run);
   }
+  merged.close();
   if (gLineRuns >= kKeptLineRuns) {
     gLines.clear();
     gLineRuns = 0;
   }
-  gLineRuns += merged.size() + 1;
+  gLineRuns += merged.runs.size() + 1;
   return &gLines.emplace(key, std::move(merged)).first->second;
 }
 
@@ -366,7 +376,7 @@ void drawTextLine(Canvas& canvas, const FontFace& face, double emPx, double x, d
   const Ink& ink = inkFor(rgb);
   const bool small = emPx <= kKeptEmPx;
   if (small) {
-    if (const std::vector<Coverage>* line = keptLine(face, outlines, emPx, scale, x, baselineY, text)) {
+    if (const Runs* line = keptLine(face, outlines, emPx, scale, x, baselineY, text)) {
       layDown(canvas, *line, static_cast<int>(x), static_cast<int>(baselineY), ink);
       return;
     }
@@ -384,7 +394,7 @@ void drawTextLine(Canvas& canvas, const FontFace& face, double emPx, double x, d
     if (g.glyph == 0) continue;  // no such character in the font: nothing to show
     ClipBox reach;
     if (small) {
-      const std::vector<Coverage>* glyph = smallGlyph(face, g, scale, penX, baselineY, reach);
+      const Runs* glyph = smallGlyph(face, g, scale, penX, baselineY, reach);
       if (glyph && !reach.intersect(clip).empty()) layDown(canvas, *glyph, reach.x0, reach.y0, ink);
       continue;
     }
@@ -398,15 +408,16 @@ void drawTextLine(Canvas& canvas, const FontFace& face, double emPx, double x, d
         gKeptClipped.clear();
         gKeptClippedRuns = 0;
       }
-      it = gKeptClipped.emplace(key, std::vector<Coverage>{}).first;
-      ClippedCollector collector{&it->second, clip};
+      it = gKeptClipped.emplace(key, Runs{}).first;
+      ClippedCollector collector{&it->second.runs, clip};
       FT_Raster_Params clipped{};
       clipped.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
       clipped.gray_spans = collectClippedSpans;
       clipped.user = &collector;
       clipped.clip_box = {clip.x0, clip.y0, clip.x1, clip.y1};
       FT_Outline_Render(ft->glyph->library, &outline, &clipped);
-      gKeptClippedRuns += it->second.size() + 1;
+      it->second.close();
+      gKeptClippedRuns += it->second.runs.size() + 1;
     }
     layDown(canvas, it->second, 0, 0, ink);
   }
