@@ -29,9 +29,13 @@ FRAME = 1000 / 60
 
 # Counts animation frames, those in which korvanthFrames went up (a new frame
 # of the game was presented since the last one), and frames the page missed.
+# And the page's own work at each animation frame: from the start of its
+# frame callback to its next request for one (the game's frame runs in
+# between, after the callback has woken it), in a histogram of 0.05 ms steps.
 FRAME_COUNTER = """
 (() => {
-  const c = { ticks: 0, carried: 0, missed: 0, last: undefined, lastTime: undefined };
+  const request = window.requestAnimationFrame.bind(window);
+  const c = { ticks: 0, carried: 0, missed: 0, last: undefined, lastTime: undefined, work: new Array(400).fill(0) };
   window.__benchFrames = c;
   function tick(t) {
     const k = window.korvanthFrames;
@@ -40,9 +44,20 @@ FRAME_COUNTER = """
     c.last = k;
     c.lastTime = t;
     c.ticks++;
-    requestAnimationFrame(tick);
+    request(tick);
   }
-  requestAnimationFrame(tick);
+  request(tick);
+  let started = null;
+  window.requestAnimationFrame = (callback) => {
+    if (started !== null) {
+      c.work[Math.min(399, Math.floor((performance.now() - started) / 0.05))]++;
+      started = null;
+    }
+    return request((t) => {
+      started = performance.now();
+      callback(t);
+    });
+  };
 })();
 """ % (FRAME, FRAME)
 
@@ -60,7 +75,19 @@ def difference(before, after):
         "gpu": after["cpu"]["gpu-process"] - before["cpu"]["gpu-process"],
         "tasks": after["tasks"] - before["tasks"],
         **{k: after[k] - before[k] for k in ("ticks", "carried", "missed", "presented")},
+        "work": [a - b for a, b in zip(after["work"], before["work"])],
     }
+
+
+def work_median(m):
+    """The median of the page's own work per animation frame, in ms."""
+    counts = m["work"]
+    half, seen = sum(counts) / 2, 0
+    for step, n in enumerate(counts):
+        seen += n
+        if seen >= half:
+            return (step + 0.5) * 0.05
+    return 0.0
 
 
 def open_page(browser, url):
@@ -68,6 +95,10 @@ def open_page(browser, url):
     page.set_viewport(WIDTH, HEIGHT, 1)
     page.add_script(FRAME_COUNTER)
     page.navigate(url)
+    # The game starts at a click on its start screen.
+    if page.wait_for("['ready', 'running'].includes(window.korvanthStatus)", 60) and \
+            page.evaluate("window.korvanthStatus") == "ready":
+        page.click(WIDTH // 2, HEIGHT // 2)
     if not page.wait_for("window.korvanthStatus === 'running'", 60):
         raise SystemExit(f"cpu.py: {url} is not running 60 s after its load")
     page.pump(SETTLE)
@@ -91,7 +122,8 @@ def report(name, m, floor=None):
     print(line)
     print(f"  {m['ticks'] / s:.1f} animation frames a second ({m['missed']} of the 60 Hz frames missed), "
           f"{m['carried'] / s:.1f} with a new frame: {new_per_60(m):.1f} of every 60; "
-          f"{m['presented'] / s:.1f} frames presented a second")
+          f"{m['presented'] / s:.1f} frames presented a second; the page's work per frame: median "
+          f"{work_median(m):.2f} ms")
     return cpu / s
 
 
@@ -150,7 +182,9 @@ def main():
         site.shutdown()
         bench.shutdown()
 
-    floor_rate = report("floor (bench/web/floor.html)", {k: before[k] + after[k] for k in before})
+    floor_rate = report("floor (bench/web/floor.html)",
+                        {k: ([a + b for a, b in zip(before[k], after[k])] if k == "work" else before[k] + after[k])
+                         for k in before})
     report("game, intro", intro, floor_rate)
     report("game, battle", battle, floor_rate)
     game = intro["renderer"] + intro["gpu"] + battle["renderer"] + battle["gpu"]
