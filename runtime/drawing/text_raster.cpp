@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <climits>
 #include <cstdint>
-#include <cstring>
-#include <string>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -237,8 +235,8 @@ void makeKey(KeptOutline& key, const FontFace& face, FT_UInt glyph, const ClipBo
 
 // The kept coverage of a small glyph standing at (penX, baselineY), and in
 // `reach` the box it starts from; null when it lies too far out.
-const Runs* smallGlyph(const FontFace& face, const GlyphOutline& g, double scale, double penX,
-                                        double baselineY, ClipBox& reach) {
+const Runs* smallGlyph(const FontFace& face, const GlyphOutline& g, double scale, double penX, double baselineY,
+                       ClipBox& reach) {
   static std::vector<FT_Vector> placed;
   static KeptOutline key;
   if (!placeOutline(g, scale, penX, baselineY, placed, reach)) return nullptr;
@@ -304,8 +302,8 @@ bool movesWhole(const FontFace& face, double scale, double x, double baselineY, 
 
 // The kept line of `text` for its origin (x, baselineY), or null when it is
 // not one to keep.
-const Runs* keptLine(const FontFace& face, const FaceOutlines& outlines, double emPx, double scale,
-                                      double x, double baselineY, std::string_view text) {
+const Runs* keptLine(const FontFace& face, const FaceOutlines& outlines, double emPx, double scale, double x,
+                     double baselineY, std::string_view text) {
   long long lineUnits = 0;
   for (unsigned char c : text) lineUnits += face.advances[c];
   if (!movesWhole(face, scale, x, baselineY, lineUnits)) return nullptr;
