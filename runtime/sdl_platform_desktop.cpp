@@ -51,13 +51,25 @@ struct X11Window {
 X11Window x11;
 
 // The window gone from under us (another program destroyed it): errors
-// about it are not fatal, they are a close request.
+// about it are not fatal, they are a close request. Errors about windows and
+// drawables that no longer exist are what such a loss leaves behind (SDL and
+// the GL driver ask about the window, or about its parent, in the moment
+// before they learn it went): all of them are let pass.
 std::atomic<bool> windowLost{false};
 XErrorHandler previousErrorHandler = nullptr;
+int glxErrorBase = -1;  // GLX's first error code, once known
+
+bool aboutAVanishedDrawable(const XErrorEvent& e) {
+  if (e.error_code == BadWindow || e.error_code == BadDrawable) return true;
+  if (glxErrorBase < 0) return false;
+  // GLXBadDrawable, GLXBadCurrentWindow, GLXBadCurrentDrawable, GLXBadWindow.
+  const int glx = e.error_code - glxErrorBase;
+  return glx == 2 || glx == 5 || glx == 11 || glx == 12;
+}
 
 int onXError(Display* display, XErrorEvent* e) {
-  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == x11.window) {
-    windowLost = true;
+  if (aboutAVanishedDrawable(*e)) {
+    if (e->resourceid == x11.window) windowLost = true;
     return 0;
   }
   return previousErrorHandler ? previousErrorHandler(display, e) : 0;
@@ -103,7 +115,8 @@ void watchX11(SDL_Window* window) {
   x11.display = info.info.x11.display;
   x11.window = info.info.x11.window;
   x11.managed = managerSupportsFullScreen(x11.display);
-  previousErrorHandler = XSetErrorHandler(onXError);
+  int opcode = 0, event = 0, error = 0;
+  if (XQueryExtension(x11.display, "GLX", &opcode, &event, &error)) glxErrorBase = error;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the window's destruction
 }
 
@@ -131,6 +144,14 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, int w, int h) {
 }  // namespace
 
 void prepare() {
+  // Ours before SDL's: SDL passes on to the handler it found, and puts it
+  // back when it quits, so errors about a window another program destroyed
+  // are ignored to the very end (SDL's own connections included).
+  static bool handling = false;
+  if (!handling) {
+    previousErrorHandler = XSetErrorHandler(onXError);
+    handling = true;
+  }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM arrive as SDL_QUIT
   // The terminal that started the game closing ends it as SIGTERM does.
   std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
@@ -150,7 +171,10 @@ void close(Screen& s) {
   // Errors about a window another program destroyed come back now, while
   // they are still ours to ignore.
   if (x11.display) XSync(x11.display, False);
-  x11 = {};
+  // The window's name stays known: an error about it may still come back
+  // while SDL closes its own connections.
+  x11.display = nullptr;
+  x11.managed = false;
   SDL_Quit();
   s = {};
 }
@@ -186,8 +210,8 @@ Screen open(const char* title, std::string& error) {
   // the window the one shown.)
   watchX11(s.window);
   if (x11.display && !x11.managed) {
-    // A bare X server: full screen is a borderless window over the display.
-    SDL_SetWindowBordered(s.window, SDL_FALSE);
+    // A bare X server: full screen is a window over the display (without a
+    // window manager nothing draws borders).
     SDL_SetWindowPosition(s.window, 0, 0);
   } else {
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -286,10 +310,10 @@ bool setFullScreen(const Screen& s, bool fullScreen) {
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
     const double pixelsPerPoint = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
-    if (bare)
-      SDL_SetWindowBordered(window, SDL_TRUE);
-    else if (SDL_SetWindowFullscreen(window, 0) != 0)
-      return false;
+    // (On a bare X server there is no request to make: SDL's would wait for
+    // a window manager, and its border change waits, without end, for a
+    // window another program may have destroyed meanwhile.)
+    if (!bare && SDL_SetWindowFullscreen(window, 0) != 0) return false;
     // The same logical display in a window: the largest whole-number
     // enlargement that leaves room for the desktop around it.
     SDL_Rect usable{0, 0, ww, wh};
@@ -306,7 +330,6 @@ bool setFullScreen(const Screen& s, bool fullScreen) {
     // full-screen request the window still fills it.
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(display, &bounds) == 0) {
-      if (bare) SDL_SetWindowBordered(window, SDL_FALSE);
       SDL_SetWindowPosition(window, bounds.x, bounds.y);
       SDL_SetWindowSize(window, bounds.w, bounds.h);
     }
