@@ -19,12 +19,13 @@ constexpr const char* kTitle = "Korvanth";
 // (and the line, for a malformed one).
 std::optional<replay::Script> loadRecording(const std::string& path) {
   replay::ParseResult parsed = replay::parseScriptFile(path);
+  const std::string name = korvanth::shownName(path);
   if (parsed.unreadable) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), parsed.error.message.c_str());
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), parsed.error.message.c_str());
     return std::nullopt;
   }
   if (!parsed.ok) {
-    std::fprintf(stderr, "%s:%lld: %s\n", path.c_str(), static_cast<long long>(parsed.error.line),
+    std::fprintf(stderr, "%s:%lld: %s\n", name.c_str(), static_cast<long long>(parsed.error.line),
                  parsed.error.message.c_str());
     return std::nullopt;
   }
@@ -34,6 +35,9 @@ std::optional<replay::Script> loadRecording(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A close request before the window is up waits for it (a recording's
+  // file is made before then).
+  rt::platform::holdCloseSignals();
   korvanth::CommandLine command;
   std::string error;
   if (!korvanth::parseCommandLine(argc, argv, command, error)) {
