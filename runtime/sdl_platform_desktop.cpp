@@ -132,7 +132,7 @@ sigset_t closeSignals() {
 // How long a display that is named but refuses us is tried again: an X
 // server that has just lost its last client resets itself, and refuses the
 // connections that come meanwhile.
-constexpr int kDisplayTries = 20;
+constexpr int kDisplayTries = 40;
 constexpr Uint32 kDisplayRetryMs = 50;
 
 // Whether the renderer draws with OpenGL that the GL driver itself says is
