@@ -35,9 +35,6 @@ std::optional<replay::Script> loadRecording(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A close request before the window is up waits for it (a recording's
-  // file is made before then).
-  rt::platform::holdCloseSignals();
   korvanth::CommandLine command;
   std::string error;
   if (!korvanth::parseCommandLine(argc, argv, command, error)) {
@@ -60,6 +57,9 @@ int main(int argc, char** argv) {
   korvanth::ScriptRecorder recorder;
   std::optional<korvanth::ScriptFeed> feed;
   if (command.action == korvanth::CommandLine::Record) {
+    // A close request before the window is up waits for it: the recording's
+    // file is made now, and must not be left half made.
+    rt::platform::holdCloseSignals();
     if (!recorder.open(command.file, command.force, error)) {
       std::fprintf(stderr, "korvanth: %s\n", error.c_str());
       return 2;
