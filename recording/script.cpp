@@ -17,12 +17,11 @@ constexpr std::array<std::string_view, 4> kClickTargets = {"frmIntro", "lblTitle
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A token as it may appear in a message: short, and with every byte that is
-// not printable ASCII written as \xHH, so stderr never gets raw control bytes.
-std::string quoted(std::string_view token) {
-  constexpr std::size_t kShown = 32;
+}  // namespace
+
+std::string quoted(std::string_view token, std::size_t shownBytes) {
   std::string out = "'";
-  for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
+  for (std::size_t i = 0; i < token.size() && i < shownBytes; ++i) {
     auto c = static_cast<unsigned char>(token[i]);
     if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') {
       out += static_cast<char>(c);
@@ -33,9 +32,11 @@ std::string quoted(std::string_view token) {
       out += kHex[c & 15];
     }
   }
-  if (token.size() > kShown) out += "...";
+  if (token.size() > shownBytes) out += "...";
   return out + "'";
 }
+
+namespace {
 
 class LineParser {
  public:
@@ -281,6 +282,12 @@ ParseResult parseScriptFile(const std::string& path) {
   if (!standardInput) ::close(fd);
   if (result.unreadable) result.error.message = std::strerror(readError);
   return result;
+}
+
+std::string shownName(std::string_view name) {
+  // Quoting in full changes nothing but the two quotes around plain text.
+  std::string q = quoted(name, name.size());
+  return q.size() == name.size() + 2 ? std::string(name) : q;
 }
 
 }  // namespace recording

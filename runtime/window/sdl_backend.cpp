@@ -312,6 +312,8 @@ void SdlBackend::waitForWork(App& app) {
   platform::wait(static_cast<int>(std::max<std::int64_t>(0, wake - now + kNsPerMs - 1) / kNsPerMs));
 }
 
+void holdCloseSignals() { platform::holdCloseSignals(); }
+
 int runInWindow(const char* title, const std::function<void(App&)>& program, const WindowOptions& options) {
   // Messages start with the program's name: its title, as a command is spelt.
   std::string name = title;

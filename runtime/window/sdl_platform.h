@@ -19,6 +19,13 @@ namespace rt::platform {
 // Before SDL starts: hints, and the signals that end the program.
 void prepare();
 
+// Called by a program before it makes files that are finished when its
+// window closes (a recording): SIGINT, SIGTERM and SIGHUP are held back
+// until the window is open (and again once it is closed), so that one that
+// comes while the program sets up is a close request as soon as there is a
+// window, and never ends the process halfway with its files half made.
+void holdCloseSignals();
+
 struct Screen {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;  // a desktop's (none in a page)

@@ -115,6 +115,8 @@ void prepare() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
 }
 
+void holdCloseSignals() {}  // a page gets no signals
+
 void close(Screen& s) {
   if (s.window) SDL_DestroyWindow(s.window);
   SDL_Quit();
