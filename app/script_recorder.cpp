@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/files.h"
 #include "tools/replay/runner.h"
 #include "tools/replay/script.h"
 
@@ -10,8 +11,8 @@ namespace korvanth {
 namespace {
 
 std::FILE* create(const std::string& path, bool force, std::string& error) {
-  // "x": never over an existing file unless asked to.
-  std::FILE* f = std::fopen(path.c_str(), force ? "w" : "wx");
+  // Never over an existing file unless asked to.
+  std::FILE* f = rt::createFile(path, force);
   if (!f)
     error = path + ": " + (errno == EEXIST ? std::string("exists (--force replaces it)") : std::strerror(errno));
   return f;
@@ -32,7 +33,7 @@ bool ScriptRecorder::open(const std::string& path, bool force, std::string& erro
   if (!final_) {
     std::fclose(script_);
     script_ = nullptr;
-    std::remove(path.c_str());
+    rt::removeFile(path);
     return false;
   }
   return true;
@@ -43,8 +44,8 @@ void ScriptRecorder::discardIfUnused() {
   std::fclose(script_);
   std::fclose(final_);
   script_ = final_ = nullptr;
-  std::remove(path_.c_str());
-  std::remove((path_ + ".final.json").c_str());
+  rt::removeFile(path_);
+  rt::removeFile(path_ + ".final.json");
 }
 
 void ScriptRecorder::line(const std::string& text) {
