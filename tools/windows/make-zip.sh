@@ -18,11 +18,15 @@ freetype=$(prefix_of FREETYPE)
 giflib=$(prefix_of GIFLIB)
 [ -n "$sdl2" ] && [ -n "$freetype" ] && [ -n "$giflib" ] || die "no library prefixes in $cache/current.cmake"
 
+# The same sources give the same zip: the programs' headers and the files'
+# times are those of the last commit (strip would write the time it runs).
+stamp=$(git log -1 --format=%ct 2>/dev/null || echo 1704067200)
+
 stage=$build/zip
 rm -rf "$stage"
 mkdir -p "$stage/licenses"
-"$mingw-strip" -o "$stage/korvanth.exe" "$build/app/korvanth.exe"
-"$mingw-strip" -o "$stage/korvanth-replay.exe" "$build/tools/replay/korvanth-replay.exe"
+SOURCE_DATE_EPOCH=$stamp "$mingw-strip" -o "$stage/korvanth.exe" "$build/app/korvanth.exe"
+SOURCE_DATE_EPOCH=$stamp "$mingw-strip" -o "$stage/korvanth-replay.exe" "$build/tools/replay/korvanth-replay.exe"
 
 # Text for Notepad: CRLF line ends.
 crlf() { sed 's/\r$//; s/$/\r/'; }
@@ -86,8 +90,7 @@ EOF
 grep -q "Grant of Additional Permission" "$stage/licenses/GCC-runtime.txt" ||
   die "the GCC Runtime Library Exception was not found in /usr/share/doc/gcc-mingw-w64-base/copyright"
 
-# The same files give the same zip: times of the last commit, a fixed order.
-stamp=$(git log -1 --format=%ct 2>/dev/null || echo 1704067200)
+# Times of the last commit, a fixed order.
 find "$stage" -exec touch -h -d "@$stamp" {} +
 rm -f "$build/korvanth-windows.zip"
 (cd "$stage" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | zip -q -X -9 "$build/korvanth-windows.zip" -@)
