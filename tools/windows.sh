@@ -135,7 +135,7 @@ check_imports() {  # <program.exe>
   for dll in $imports; do
     [[ " ${system_dlls[*]} " == *" ${dll%.dll} "* ]] || die "$(basename "$1") imports $dll, which Windows does not have"
   done
-  echo "$(basename "$1") imports only system DLLs: $(echo $imports)"
+  echo "$(basename "$1") imports only system DLLs: ${imports//$'\n'/ }"
 }
 
 build() {
