@@ -76,12 +76,13 @@ for script in tests/replays/*.replay bench/scripts/*.replay docs/shots/*.replay 
 done
 echo "the same bytes and status for $count scripts"
 # Standard input read as bytes (a script with CRLF line ends and a byte-order
-# mark); files named in UTF-8, with spaces; one that is not there.
+# mark); files named in UTF-8, with spaces and letters no single-byte code
+# page has together; one that is not there.
 input=tests/fuzz/corpus/script_parser/edges_crlf.replay same_as_native "standard input" -
 mkdir -p "$work/Spiele für Jürgen"
-cp tests/replays/player_gun.replay "$work/Spiele für Jürgen/première partie.replay"
-same_as_native "a UTF-8 file name" "$work/Spiele für Jürgen/première partie.replay"
-same_as_native "a missing file" "$work/Spiele für Jürgen/nicht da ø.replay"
+cp tests/replays/player_gun.replay "$work/Spiele für Jürgen/première партия.replay"
+same_as_native "a UTF-8 file name" "$work/Spiele für Jürgen/première партия.replay"
+same_as_native "a missing file" "$work/Spiele für Jürgen/nicht da ø λ.replay"
 same_as_native "no argument"
 echo "the same for standard input, UTF-8 file names, a missing file and no argument"
 replayed=$SECONDS

@@ -2,14 +2,15 @@
 # korvanth.exe under wine in a real window on a private X display, driven by
 # xdotool and judged on screenshots by korvanth-screen-probe, as the native
 # window tests do (tests/e2e/x_session.sh). A player's game, recorded to a
-# file whose name has a space and letters outside ASCII: the intro, a click
-# into the battle, a held arrow key moving the ship, Space firing, Escape
-# showing the pause, "Abort Mission" ending it with status 0. The recording
-# is the text the native game writes and replays under the native tool to
-# exactly its final state; the game shows it again by itself. F11 and
-# Alt+Enter switch between full screen and a window; Alt+F4 and a window
-# close end the game with status 0 too. Started with no standard
-# streams, as from Explorer, a failure shows in a message box.
+# file whose name has spaces and French and Cyrillic letters (no single-byte
+# code page holds both): the intro, a click into the battle, a held arrow
+# key moving the ship, Space firing, Escape showing the pause, "Abort
+# Mission" ending it with status 0. The recording is the text the native
+# game writes and replays under the native tool to exactly its final state;
+# the game shows it again by itself. F11 and Alt+Enter switch between full
+# screen and a window; Alt+F4 and a window close end the game with status 0
+# too. Started with no standard streams, as from Explorer, a failure shows
+# in a message box.
 #
 #   play_under_wine.sh KORVANTH.EXE --tools DIR --replay KORVANTH-REPLAY
 #                      --replay-exe KORVANTH-REPLAY.EXE [--out DIR]
@@ -74,7 +75,7 @@ read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 [ "$screen_w $screen_h" = "1920 1080" ] || fail "the display is $screen_w x $screen_h; the checks expect 1920 x 1080"
 
 # 1. A recorded game, played as a player plays it.
-recording="$work/Partie jouée/première partie.replay"
+recording="$work/Partie jouée/первая партия.replay"
 mkdir -p "$(dirname "$recording")"
 start_game play --record "$recording"
 see intro intro 20 || fail "play: the intro is not on screen: $seen"
