@@ -1,6 +1,5 @@
 #include "recording/script.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <charconv>
 #include <cstring>
 #include <utility>
+
+#include "runtime/system/files.h"
 
 namespace recording {
 namespace {
@@ -267,7 +268,7 @@ ParseResult parseScript(const ReadFunction& read) {
 
 ParseResult parseScriptFile(const std::string& path) {
   const bool standardInput = path == "-";
-  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = standardInput ? STDIN_FILENO : rt::openFileForReading(path);
   if (fd < 0) return Parser().unreadable(std::strerror(errno));
   int readError = 0;
   ParseResult result = parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
