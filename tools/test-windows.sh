@@ -5,7 +5,9 @@
 #      with the same messages and exit status, for every replay script we
 #      keep, a script on standard input and files named in UTF-8;
 #   2. the game plays under wine on a private X display
-#      (tests/windows/play_under_wine.sh).
+#      (tests/windows/play_under_wine.sh);
+#   3. --record treats the files around a recording as on Linux
+#      (tests/windows/record_under_wine.sh).
 # Prints how long the Windows part took.
 #   tools/test-windows.sh BUILD_DIR   (the native build, for the replay tool
 #                                      and the probe; made when missing)
@@ -22,11 +24,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   bash tools/install-deps.sh
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target korvanth-replay korvanth-screen-probe korvanth-close-request >/dev/null
+cmake --build "$build" -j"$(nproc)" --target korvanth korvanth-replay korvanth-screen-probe korvanth-close-request >/dev/null
 build=$(realpath "$build")
 native=$build/tools/replay/korvanth-replay
 replay_exe=$(pwd)/build-windows/tools/replay/korvanth-replay.exe
-game_exe=$(pwd)/build-windows/app/korvanth.exe
+game_exe=$(pwd)/build-windows/game/korvanth.exe
 
 # Wine with a prefix of this run's own, on an X display of its own (wine's
 # desktop takes the size of the display it starts on: 1920 x 1080 here, as
@@ -90,6 +92,12 @@ replayed=$SECONDS
 echo "== the game under wine"
 bash tests/windows/play_under_wine.sh "$game_exe" --tools "$build/tests/e2e" --replay "$native" \
   --replay-exe "$replay_exe" --out "$build/tests/windows-screens"
+played=$SECONDS
+
+echo "== recording under wine: the files around a recording"
+bash tests/windows/record_under_wine.sh "$game_exe" --tools "$build/tests/e2e" --replay "$native" \
+  --game "$build/game/korvanth" --out "$build/tests/windows-record-screens"
 
 echo "== the Windows part took $((SECONDS - started)) s ($((built - started)) s of it building," \
-  "$((replayed - built)) s the replay tool, $((SECONDS - replayed)) s the game)"
+  "$((replayed - built)) s the replay tool, $((played - replayed)) s the game," \
+  "$((SECONDS - played)) s the recording's files)"

@@ -159,7 +159,7 @@ build() {
   fi
   cmake --build "$dir" -j "$jobs" --target korvanth korvanth-replay >"$log" 2>&1 ||
     die "building $dir failed (see $log)"
-  check_imports "$dir/app/korvanth.exe"
+  check_imports "$dir/game/korvanth.exe"
   check_imports "$dir/tools/replay/korvanth-replay.exe"
   bash tools/windows/make-zip.sh "$dir" "$cache"
 }

@@ -25,7 +25,7 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || echo 1704067200)
 stage=$build/zip
 rm -rf "$stage"
 mkdir -p "$stage/licenses"
-SOURCE_DATE_EPOCH=$stamp "$mingw-strip" -o "$stage/korvanth.exe" "$build/app/korvanth.exe"
+SOURCE_DATE_EPOCH=$stamp "$mingw-strip" -o "$stage/korvanth.exe" "$build/game/korvanth.exe"
 SOURCE_DATE_EPOCH=$stamp "$mingw-strip" -o "$stage/korvanth-replay.exe" "$build/tools/replay/korvanth-replay.exe"
 
 # Text for Notepad: CRLF line ends.
