@@ -143,9 +143,10 @@ build() {
   make_wine_prefix
   local dir=build-windows log=$cache/logs/build-windows.log
   echo "== building the game for Windows"
-  # Configured afresh when the libraries changed: pkg_check_modules keeps
-  # its first answer.
-  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$cache/current.cmake" -nt "$dir/CMakeCache.txt" ]; then
+  # Configured afresh when the libraries changed, or are another cache's
+  # (KORVANTH_WINDOWS_CACHE): pkg_check_modules keeps its first answer.
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$cache/current.cmake" -nt "$dir/CMakeCache.txt" ] ||
+    ! grep -qF "SDL2_DIR:PATH=$cache/" "$dir/CMakeCache.txt"; then
     rm -rf "$dir"
     local emulator
     emulator="env;$(IFS=';'; echo "${wine_env[*]}");$wine"

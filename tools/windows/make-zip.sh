@@ -50,10 +50,12 @@ licence giflib.txt "giflib $(basename "$giflib" | sed 's/^giflib-//'), from Debi
 font_version() { dpkg-query -W -f='${Version}' "$1"; }
 cut="The game carries the font cut down to the single-byte characters its text
 can hold (U+0020-007E, U+00A0-00FF) and without hinting, made with
-fontTools (python3-fonttools): pyftsubset --unicodes=U+0020-007E,U+00A0-00FF
---no-hinting --notdef-outline. The font as Debian ships it, which this is made
-from, is in Debian's source package named above."
-licence Liberation-fonts.txt "Liberation Sans Regular and Bold, from Debian 12's fonts-liberation $(font_version fonts-liberation).
+fontTools (python3-fonttools) by the game's tools/cut-font.py. The font as
+Debian ships it, which this is made from, is in Debian's source package
+named above."
+licence Liberation-fonts.txt "Korvanth Sans Regular and Bold: Liberation Sans Regular and Bold, from
+Debian 12's fonts-liberation $(font_version fonts-liberation), cut down and renamed Korvanth Sans, as the
+fonts' licence asks of a modified copy.
 
 $cut
 
