@@ -11,6 +11,8 @@
 #      line: a game that cannot open its window leaves it, and nothing
 #      beside it; one that plays replaces it with the new recording, which
 #      replays under the native tool to its final state.
+#      When the session ends (logging off), the game ends without its final
+#      dump, and the recording holds every key up to then.
 #   3. A full disk (a small tmpfs; skipped where none can be mounted): full
 #      from the start, the old recording stays; filling up mid-game, the
 #      recording ends on a whole line and replays. Status 1 both times.
@@ -151,6 +153,24 @@ expect_clean_end "forced: window close" forced
 last=$("$replay" "$recording" | tail -n1) || fail "forced: korvanth-replay failed on the recording"
 [ "$last" = "$(cat "$recording.final.json")" ] || fail "forced: the replay does not end on the final state"
 say "forced: the old file stayed until the first line ($looks looks); the recording replays to its final state"
+
+# 2c. The session ending (logging off, shutting down: wineboot -e) ends the
+#     game with no chance to write its final dump; every key up to then is
+#     in the recording, in whole lines, and it replays.
+session="$work/Sitzung ß"
+mkdir -p "$session"
+start_game session --record "$session/game.replay"
+for _ in $(seq 100); do [ -s "$session/game.replay" ] && break; sleep 0.1; done
+xdotool windowfocus "$game_window" 2>/dev/null
+xdotool key --delay 50 space space Right
+for _ in $(seq 100); do [ "$(grep -c '^key' "$session/game.replay")" -ge 3 ] && break; sleep 0.1; done
+timeout 60 /usr/lib/wine/wine64 wineboot -e || fail "session: wineboot -e failed"
+wait_game_end 20 || fail "session: the game still runs after the session ended"
+[ "$(files_in "$session")" = "game.replay " ] || fail "session: the folder holds $(files_in "$session")"
+[ "$(grep -c '^key' "$session/game.replay")" -ge 3 ] || fail "session: the recording lacks the keys pressed"
+[ "$(tail -c1 "$session/game.replay" | od -An -c | tr -d ' ')" = '\n' ] || fail "session: the recording ends within a line"
+"$replay" "$session/game.replay" >/dev/null || fail "session: the recording does not replay"
+say "session end: the recording keeps its $(grep -c '^key' "$session/game.replay") keys in whole lines, without a final state"
 
 # 3. A full disk, on a tmpfs of 64 KiB.
 small=$work/small
