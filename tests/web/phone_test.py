@@ -278,7 +278,8 @@ def play_round(run, browser, url, width, height, name, turn=None):
         if abs(dx - steps * STEP_PIXELS) > STEP_PIXELS + 1 or y != ship_y:
             raise Failure(f"{name}: the stick held {held:.2f} s moved the ship {dx},{y - ship_y} px, "
                           f"not {steps} steps ({steps * STEP_PIXELS:.0f},0)")
-        run.say(f"{name}: the stick held right {held:.2f} s moved the ship {dx} px: {steps} steps of 200 twips")
+        run.say(f"{name}: the stick held right {held:.2f} s moved the ship {dx} px, {dx / STEP_PIXELS:.1f} steps "
+                f"of 200 twips (a held control gives {steps})")
 
         # Fire held fires pair after pair; sliding off it lets go.
         fire = centre(rect_of(page, "touch-fire"))
@@ -415,8 +416,8 @@ def check_gamepad(run, browser, url):
         run.see("abort-button", "pad-pause", 3)
         page.evaluate(f"__testPad.button({PAD_BACK}, true)")
         run.expect("window.korvanthStatus === 'aborted'", 5, "the gamepad's Back did not abort the paused game")
-        run.say(f"gamepad: the D-pad held {held:.2f} s moved the ship {x1 - x0} px ({steps} steps), A fires, "
-                "Start pauses, Back aborts")
+        run.say(f"gamepad: the D-pad held {held:.2f} s moved the ship {x1 - x0} px, {(x1 - x0) / STEP_PIXELS:.1f} "
+                f"steps (a held control gives {steps}); A fires, Start pauses, Back aborts")
         if page.errors:
             raise Failure(f"gamepad: errors: {page.errors}")
     finally:
