@@ -4,7 +4,7 @@
 // afresh, and the old ones go once the new worker takes over.
 "use strict";
 const VERSION = "@VERSION@";
-const FILES = [@FILES@];
+const FILES = [/* @FILES@ */];
 const CACHE = "korvanth-" + VERSION;
 
 self.addEventListener("install", (event) => {

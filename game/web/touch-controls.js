@@ -27,7 +27,7 @@
   const held = new Set();  // controls held down now
   let root, stickZone, stickBase, stickKnob, buttons = {};
   let stickFinger = null, stickOrigin = null;
-  const buttonFingers = { fire: new Map() };  // finger -> whether it is on the button now
+  const fireFingers = new Map();  // a finger on Fire -> whether it is on the button now
 
   function send(control, down) {
     if (game && game._korvanthTouchControl) game._korvanthTouchControl(CONTROL[control], down ? 1 : 0);
@@ -44,7 +44,7 @@
     for (const control of [...held]) release(control);
     stickFinger = null;
     stickOrigin = null;
-    buttonFingers.fire.clear();
+    fireFingers.clear();
     showPressed();
   }
 
@@ -268,24 +268,24 @@
            t.clientY <= r.bottom + SLIP;
   }
   function fireHeld() {
-    if ([...buttonFingers.fire.values()].some((on) => on)) press("fire");
+    if ([...fireFingers.values()].some((on) => on)) press("fire");
     else release("fire");
     showPressed();
   }
   function fireStart(e) {
     hold(e);
-    for (const t of e.changedTouches) buttonFingers.fire.set(t.identifier, true);
+    for (const t of e.changedTouches) fireFingers.set(t.identifier, true);
     fireHeld();
   }
   function fireMove(e) {
     hold(e);
     for (const t of e.changedTouches)
-      if (buttonFingers.fire.has(t.identifier)) buttonFingers.fire.set(t.identifier, onButton(buttons.fire, t));
+      if (fireFingers.has(t.identifier)) fireFingers.set(t.identifier, onButton(buttons.fire, t));
     fireHeld();
   }
   function fireEnd(e) {
     hold(e);
-    for (const t of e.changedTouches) buttonFingers.fire.delete(t.identifier);
+    for (const t of e.changedTouches) fireFingers.delete(t.identifier);
     fireHeld();
   }
 
