@@ -10,6 +10,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -19,13 +20,9 @@
 namespace rt::platform {
 namespace {
 
-// Whether the viewport changed size (or device pixel ratio) since the last call.
-EM_JS(int, viewportChanged, (), {
-  var key = window.innerWidth + 'x' + window.innerHeight + '@' + window.devicePixelRatio;
-  if (Module['korvanthViewport'] === key) return 0;
-  Module['korvanthViewport'] = key;
-  return 1;
-});
+// The page's viewport in device pixels.
+EM_JS(int, viewportWidth, (), { return Math.max(1, Math.floor(window.innerWidth * window.devicePixelRatio)); });
+EM_JS(int, viewportHeight, (), { return Math.max(1, Math.floor(window.innerHeight * window.devicePixelRatio)); });
 
 // The page as the game sees it: the viewport and the device pixel ratio,
 // the safe-area insets (read from an invisible element padded by them), the
@@ -48,17 +45,19 @@ EM_JS(void, readPageView, (double* out), {
   for (var i = 0; i < values.length; i++) HEAPF64[(out >> 3) + i] = values[i];
 });
 
-// Places the canvas (CSS pixels; fixed, so it never widens the page's
-// layout) and tells the page where the game now stands.
-EM_JS(void, placeCanvas, (double x, double y, double w, double h, int width, int height, int scale), {
+// Places the canvas at (x, y) with size w x h in device pixels (fixed, so
+// it never widens the page's layout), and tells the page where the game now
+// stands, in CSS pixels (the canvas's own size is the logical display's).
+EM_JS(void, placeCanvas, (int x, int y, int w, int h), {
   var canvas = Module['canvas'];
+  var ratio = window.devicePixelRatio;
   canvas.style.position = 'fixed';
-  canvas.style.left = x + 'px';
-  canvas.style.top = y + 'px';
-  canvas.style.width = w + 'px';
-  canvas.style.height = h + 'px';
+  canvas.style.left = (x / ratio) + 'px';
+  canvas.style.top = (y / ratio) + 'px';
+  canvas.style.width = (w / ratio) + 'px';
+  canvas.style.height = (h / ratio) + 'px';
   window.dispatchEvent(new CustomEvent('korvanthplaced', {detail: {
-    x: x, y: y, w: w, h: h, width: width, height: height, scale: scale}}));
+    x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio, width: canvas.width, height: canvas.height}}));
 });
 
 // Until the browser's next animation frame. A hidden page gets none: there
@@ -120,29 +119,35 @@ EM_JS(void, tellPageEnded, (int status), {
   if (Module['onGameEnded']) Module['onGameEnded'](status);
 });
 
-DisplayLayout shown;  // the logical display
-bool touchPage = false;  // laid out for a touch screen, for the whole run
+DisplayLayout shown;  // the logical display and where the canvas stands now
 std::vector<std::uint32_t> rgba;  // the frame as the canvas takes it
+int placedWidth = 0, placedHeight = 0;
+
+bool touchPage = false;  // laid out for a touch screen, for the whole run
 
 PageView pageView() {
   double v[10] = {};
   readPageView(v);
-  PageView view{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9] != 0};
-  return view;
-}
-
-// Places the canvas for the page as it is now.
-void placeOnCurrentPage() {
-  PageView view = pageView();
-  view.touch = touchPage;
-  const PagePlacement at = placeOnPage(view, shown.width, shown.height);
-  placeCanvas(at.canvas.x, at.canvas.y, at.canvas.w, at.canvas.h, shown.width, shown.height, at.scale);
+  return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9] != 0};
 }
 
 // Follows the viewport: the same logical display, placed anew when the
 // browser window (or its full screen) changes size or the device turns.
 void followViewport() {
-  if (viewportChanged()) placeOnCurrentPage();
+  const int w = viewportWidth(), h = viewportHeight();
+  if (w == placedWidth && h == placedHeight) return;
+  placedWidth = w;
+  placedHeight = h;
+  PageView view = pageView();
+  view.touch = touchPage;
+  const PagePlacement at = placeOnPage(view, shown.width, shown.height);
+  shown.placement.scale = at.scale;
+  shown.placement.dest = {static_cast<int>(std::lround(at.canvas.x * view.ratio)),
+                          static_cast<int>(std::lround(at.canvas.y * view.ratio)),
+                          static_cast<int>(std::lround(at.canvas.w * view.ratio)),
+                          static_cast<int>(std::lround(at.canvas.h * view.ratio))};
+  const Rect& d = shown.placement.dest;
+  placeCanvas(d.x, d.y, d.w, d.h);
 }
 
 // The page's touch controls, as they reach the game: the buttons of a
@@ -192,8 +197,8 @@ Screen open(const char* title, std::string& error) {
     return s;
   }
   shown = s.layout;
-  viewportChanged();
-  placeOnCurrentPage();
+  placedWidth = placedHeight = 0;
+  followViewport();
   return s;
 }
 
@@ -205,7 +210,8 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   }
   s.layout.width = shown.width = widthPixels;
   s.layout.height = shown.height = heightPixels;
-  placeOnCurrentPage();
+  placedWidth = placedHeight = 0;
+  followViewport();
   return true;
 }
 
