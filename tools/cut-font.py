@@ -9,6 +9,7 @@ With FAMILY the cut font is also renamed (family, full, unique and
 PostScript names), as a font's licence may ask of a modified copy that is
 handed on: the Liberation fonts' does, for Red Hat's trademark.
 """
+import logging
 import sys
 
 from fontTools import subset
@@ -19,6 +20,8 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     source, output = argv[1], argv[2]
+    # (It names every table it drops, such as the font tools' own timestamp.)
+    logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
     options = subset.Options()
     options.hinting = False
     options.notdef_outline = True

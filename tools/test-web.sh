@@ -34,5 +34,7 @@ echo "the same bytes and status for $count scripts"
 echo "== the page in headless Chromium"
 /usr/bin/python3 tests/web/browser_test.py build-web/site --probe "$build/tests/e2e/korvanth-screen-probe" \
   --out "$build/tests/web-screens"
+/usr/bin/python3 tests/web/phone_test.py build-web/site --probe "$build/tests/e2e/korvanth-screen-probe" \
+  --out "$build/tests/phone-screens"
 
 echo "== the web part took $((SECONDS - started)) s ($((built - started)) s of it building)"
