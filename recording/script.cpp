@@ -1,14 +1,13 @@
 #include "recording/script.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <utility>
+
+#include "runtime/system/files.h"
 
 namespace recording {
 namespace {
@@ -267,19 +266,15 @@ ParseResult parseScript(const ReadFunction& read) {
 
 ParseResult parseScriptFile(const std::string& path) {
   const bool standardInput = path == "-";
-  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = standardInput ? rt::files::kStandardInput : rt::files::openForReading(path);
   if (fd < 0) return Parser().unreadable(std::strerror(errno));
   int readError = 0;
   ParseResult result = parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
-    while (true) {
-      const ssize_t n = ::read(fd, buffer, size);
-      if (n >= 0) return n;
-      if (errno == EINTR) continue;
-      readError = errno;
-      return -1;
-    }
+    const std::ptrdiff_t n = rt::files::read(fd, buffer, size);
+    if (n < 0) readError = errno;
+    return n;
   });
-  if (!standardInput) ::close(fd);
+  if (!standardInput) rt::files::close(fd);
   if (result.unreadable) result.error.message = std::strerror(readError);
   return result;
 }

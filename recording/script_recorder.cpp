@@ -1,35 +1,33 @@
 #include "recording/script_recorder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "recording/script.h"
 #include "recording/state_line.h"
+#include "runtime/system/files.h"
 
 namespace recording {
 namespace {
+
+using rt::files::Kind;
 
 // Whether `path` may be written: new, or with `force` a regular file or a
 // symbolic link (replaced as a link). A device, a FIFO, a socket or a
 // folder is never taken, with or without force.
 bool mayTake(const std::string& path, bool force, std::string& error) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return true;  // new (making it says what is wrong with the folder)
+  Kind kind;
+  if (!rt::files::kindOf(path, kind)) {
     error = shownName(path) + ": " + std::strerror(errno);
     return false;
   }
-  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-    const char* what = S_ISDIR(st.st_mode)                         ? "a directory"
-                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
-                       : S_ISFIFO(st.st_mode)                       ? "a FIFO"
-                       : S_ISSOCK(st.st_mode)                       ? "a socket"
-                                                                    : "not a regular file";
+  if (kind == Kind::Missing) return true;  // new (making it says what is wrong with the folder)
+  if (kind != Kind::Regular && kind != Kind::Link) {
+    const char* what = kind == Kind::Directory ? "a directory"
+                       : kind == Kind::Device  ? "a device"
+                       : kind == Kind::Fifo    ? "a FIFO"
+                       : kind == Kind::Socket  ? "a socket"
+                                               : "not a regular file";
     error = shownName(path) + ": is " + what + " (--record writes a new file or replaces a regular one)";
     return false;
   }
@@ -40,43 +38,35 @@ bool mayTake(const std::string& path, bool force, std::string& error) {
   return true;
 }
 
-// A new file beside `path`, under a name no other file has (0666 less the
-// umask, as any file the user makes); -1 with errno when none can be made.
+// A new file beside `path`, under a name no other file has; -1 with errno
+// when none can be made.
 int createBeside(const std::string& path, std::string& name) {
   for (int n = 0; n < 100; ++n) {
-    name = path + "." + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : "") + ".part";
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // (Appended piece by piece: GCC 12 at -O3 warns wrongly about "-" + a string.)
+    name = path + "." + std::to_string(rt::files::processId());
+    if (n) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ".part";
+    const int fd = rt::files::createNew(name);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-// Whole bytes with one write (none more after a signal that came first).
-bool writeOnce(int fd, const std::string& bytes, ssize_t& written) {
-  do written = ::write(fd, bytes.data(), bytes.size());
-  while (written < 0 && errno == EINTR);
-  return written == static_cast<ssize_t>(bytes.size());
+// Whole bytes with one write; `written` is what the write returned.
+bool writeOnce(int fd, const std::string& bytes, std::ptrdiff_t& written) {
+  written = rt::files::writeOnce(fd, bytes.data(), bytes.size());
+  return written == static_cast<std::ptrdiff_t>(bytes.size());
 }
 
 // Renames `from` to `to`: over what `to` is only with `force`, and then only
 // while it is a regular file or a symbolic link.
 bool renameInto(const std::string& from, const std::string& to, bool force, std::string& error) {
   if (!mayTake(to, force, error)) return false;
-  int done;
-  if (force) {
-    done = std::rename(from.c_str(), to.c_str());
-  } else {
-#ifdef RENAME_NOREPLACE
-    done = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (done != 0 && (errno == EINVAL || errno == ENOSYS))  // a file system without it
-#endif
-    {
-      done = ::link(from.c_str(), to.c_str());
-      if (done == 0) ::unlink(from.c_str());
-    }
-  }
-  if (done != 0) {
+  if (!rt::files::move(from, to, force)) {
     error = shownName(to) + ": " + (errno == EEXIST ? std::string("exists (--force replaces it)") : std::strerror(errno));
     return false;
   }
@@ -101,9 +91,9 @@ bool ScriptRecorder::open(const std::string& path, bool force, std::string& erro
 
 void ScriptRecorder::discardIfUnused() {
   if (fd_ < 0) return;
-  ::close(fd_);
+  rt::files::close(fd_);
   fd_ = -1;
-  if (!inPlace_) ::unlink(temporary_.c_str());  // ours, and never started or never whole
+  if (!inPlace_) rt::files::remove(temporary_);  // ours, and never started or never whole
 }
 
 void ScriptRecorder::fail(const std::string& name, int errorNumber) {
@@ -114,10 +104,10 @@ void ScriptRecorder::line(const std::string& text) {
   // After a failed write nothing more: the recording ends on its last
   // whole line, and replays to there.
   if (fd_ < 0 || !error_.empty()) return;
-  ssize_t n = 0;
+  std::ptrdiff_t n = 0;
   if (!writeOnce(fd_, text + "\n", n)) {
     const int why = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
-    if (n > 0 && ::ftruncate(fd_, written_) != 0) {
+    if (n > 0 && !rt::files::truncate(fd_, written_)) {
       fail(path_, errno);
       return;
     }
@@ -176,7 +166,7 @@ void ScriptRecorder::finish(const std::string& finalLine) {
   // Only for a whole recording: the final state of anything less would not
   // be what its replay ends on.
   if (!inPlace_ || !error_.empty() || fd_ < 0) return;
-  ::close(fd_);
+  rt::files::close(fd_);
   fd_ = -1;
   const std::string finalPath = path_ + ".final.json";
   std::string temporary;
@@ -185,14 +175,14 @@ void ScriptRecorder::finish(const std::string& finalLine) {
     fail(finalPath, errno);
     return;
   }
-  ssize_t n = 0;
+  std::ptrdiff_t n = 0;
   if (!writeOnce(fd, finalLine + "\n", n)) fail(finalPath, n < 0 ? errno : ENOSPC);
-  if (::close(fd) != 0) fail(finalPath, errno);
+  if (!rt::files::close(fd)) fail(finalPath, errno);
   if (!error_.empty()) {
-    ::unlink(temporary.c_str());
+    rt::files::remove(temporary);
     return;
   }
-  if (!renameInto(temporary, finalPath, force_, error_)) ::unlink(temporary.c_str());
+  if (!renameInto(temporary, finalPath, force_, error_)) rt::files::remove(temporary);
 }
 
 }  // namespace recording

@@ -14,8 +14,6 @@
 // Nothing is removed, cut or renamed over but what the recorder made itself
 // and, with `force`, FILE and FILE.final.json, each only while it is a
 // regular file or a symbolic link.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 
@@ -56,7 +54,7 @@ class ScriptRecorder : public rt::InputRecorder {
   int fd_ = -1;
   std::string temporary_;  // the recording's name until it is in place
   bool inPlace_ = false;
-  off_t written_ = 0;  // bytes of whole lines in the file
+  std::int64_t written_ = 0;  // bytes of whole lines in the file
   bool started_ = false;
   std::int64_t t_ = 0;  // the time the script's waits have reached
   std::string error_;

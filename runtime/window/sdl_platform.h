@@ -1,9 +1,11 @@
 #pragma once
-// What differs between a window on a desktop and the canvas of a web page.
-// The window backend (sdl_backend.cpp) is the same on both; each platform
+// What differs between a window on a desktop, the canvas of a web page and
+// a window on Windows.
+// The window backend (sdl_backend.cpp) is the same on all; each platform
 // has its own implementation file: sdl_platform_desktop.cpp (X11 or Wayland,
-// a full-screen window, signals) and sdl_platform_browser.cpp (a canvas on
-// a page, the browser's animation frames).
+// a full-screen window, signals), sdl_platform_browser.cpp (a canvas on a
+// page, the browser's animation frames) and sdl_platform_windows.cpp (a
+// full-screen window on Windows, aware of the monitor's DPI).
 #include <cstdint>
 #include <string>
 

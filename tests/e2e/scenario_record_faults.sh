@@ -72,6 +72,10 @@ say "full disk from the start: status 1, the old recording untouched"
 #     replays; the game says it is incomplete and ends with 1.
 rm -f "$small"/*
 start_game full-later --record "$small/game.replay"
+# (The window shows a moment before the recording has its first line: a
+# disk full before then leaves no recording at all.)
+for _ in $(seq 100); do [ -s "$small/game.replay" ] && break; sleep 0.05; done
+[ -s "$small/game.replay" ] || fail "disk filling up: no recording in place 5 s after the window"
 fill
 xdotool windowfocus "$game_window" 2>/dev/null
 xdotool key --repeat 400 --delay 4 space
