@@ -2,20 +2,48 @@
 
 #include <string_view>
 
+#include "recording/script.h"
+
 namespace korvanth {
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
   out = {};
   bool record = false, play = false, help = false, version = false;
+  bool options = true;  // until "--"
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    auto fileFor = [&](bool& flag) {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+    if (options && arg == "--") {
+      options = false;
+      continue;
+    }
+    if (!options || !arg.starts_with("-")) {
+      error = "unexpected argument " + recording::quoted(arg) + " (see --help)";
+      return false;
+    }
+    // The FILE after an option: the next argument unless it is an option
+    // itself, or the one after a "--" there.
+    auto fileFor = [&](bool& given) {
+      if (given) {
+        error = std::string(arg) + " is given twice";
+        return false;
+      }
+      int at = i + 1;
+      if (at < argc && std::string_view(argv[at]) == "--") {
+        options = false;
+        ++at;
+      }
+      if (at >= argc || argv[at][0] == '\0') {
         error = std::string(arg) + " needs a FILE";
         return false;
       }
-      flag = true;
-      out.file = argv[++i];
+      if (options && argv[at][0] == '-') {
+        error = std::string(arg) + " needs a FILE (" + recording::quoted(argv[at]) +
+                " is an option; a FILE that begins with - goes after --)";
+        return false;
+      }
+      given = true;
+      out.file = argv[at];
+      i = at;
       return true;
     };
     if (arg == "--record") {
@@ -28,11 +56,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       help = true;
     } else if (arg == "--version") {
       version = true;
-    } else if (arg.starts_with("-")) {
-      error = "unknown option '" + std::string(arg) + "' (see --help)";
-      return false;
     } else {
-      error = "unexpected argument '" + std::string(arg) + "' (see --help)";
+      error = "unknown option " + recording::quoted(arg) + " (see --help)";
       return false;
     }
   }
@@ -62,6 +87,7 @@ std::string helpText() {
          "  --play FILE    show a recorded game at real speed (Escape twice stops)\n"
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n"
+         "  --             the options end here (for a FILE that begins with -)\n"
          "\n"
          "Arrow keys move the ship, Space fires, Enter switches hyperspace, Escape\n"
          "pauses; Alt+Enter or F11 switches between full screen and a window. A\n"

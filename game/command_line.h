@@ -2,6 +2,7 @@
 // The program's command line: play (the default), record a game, show a
 // recorded one, or print help or the version.
 #include <string>
+#include <string_view>
 
 namespace korvanth {
 
@@ -14,7 +15,9 @@ struct CommandLine {
 };
 
 // False with a one-line `error` (no program name, no newline) when the
-// arguments make no sense.
+// arguments make no sense. An argument that begins with '-' is an option,
+// never a FILE, up to "--": whatever follows it is not an option (so
+// `--record -- --x` records into a file named --x).
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 
 // What --help prints.

@@ -19,12 +19,13 @@ constexpr const char* kTitle = "Korvanth";
 // (and the line, for a malformed one).
 std::optional<recording::Script> loadRecording(const std::string& path) {
   recording::ParseResult parsed = recording::parseScriptFile(path);
+  const std::string name = recording::shownName(path);
   if (parsed.unreadable) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), parsed.error.message.c_str());
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), parsed.error.message.c_str());
     return std::nullopt;
   }
   if (!parsed.ok) {
-    std::fprintf(stderr, "%s:%lld: %s\n", path.c_str(), static_cast<long long>(parsed.error.line),
+    std::fprintf(stderr, "%s:%lld: %s\n", name.c_str(), static_cast<long long>(parsed.error.line),
                  parsed.error.message.c_str());
     return std::nullopt;
   }
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
   recording::ScriptRecorder recorder;
   std::optional<recording::ScriptFeed> feed;
   if (command.action == korvanth::CommandLine::Record) {
+    // A close request before the window is up waits for it: the recording's
+    // file is made now, and must not be left half made.
+    rt::holdCloseSignals();
     if (!recorder.open(command.file, command.force, error)) {
       std::fprintf(stderr, "korvanth: %s\n", error.c_str());
       return 2;

@@ -1,14 +1,13 @@
 #include "recording/script.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <utility>
+
+#include "runtime/system/files.h"
 
 namespace recording {
 namespace {
@@ -17,12 +16,11 @@ constexpr std::array<std::string_view, 4> kClickTargets = {"frmIntro", "lblTitle
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A token as it may appear in a message: short, and with every byte that is
-// not printable ASCII written as \xHH, so stderr never gets raw control bytes.
-std::string quoted(std::string_view token) {
-  constexpr std::size_t kShown = 32;
+}  // namespace
+
+std::string quoted(std::string_view token, std::size_t shownBytes) {
   std::string out = "'";
-  for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
+  for (std::size_t i = 0; i < token.size() && i < shownBytes; ++i) {
     auto c = static_cast<unsigned char>(token[i]);
     if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') {
       out += static_cast<char>(c);
@@ -33,9 +31,11 @@ std::string quoted(std::string_view token) {
       out += kHex[c & 15];
     }
   }
-  if (token.size() > kShown) out += "...";
+  if (token.size() > shownBytes) out += "...";
   return out + "'";
 }
+
+namespace {
 
 class LineParser {
  public:
@@ -266,21 +266,23 @@ ParseResult parseScript(const ReadFunction& read) {
 
 ParseResult parseScriptFile(const std::string& path) {
   const bool standardInput = path == "-";
-  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = standardInput ? rt::files::kStandardInput : rt::files::openForReading(path);
   if (fd < 0) return Parser().unreadable(std::strerror(errno));
   int readError = 0;
   ParseResult result = parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
-    while (true) {
-      const ssize_t n = ::read(fd, buffer, size);
-      if (n >= 0) return n;
-      if (errno == EINTR) continue;
-      readError = errno;
-      return -1;
-    }
+    const std::ptrdiff_t n = rt::files::read(fd, buffer, size);
+    if (n < 0) readError = errno;
+    return n;
   });
-  if (!standardInput) ::close(fd);
+  if (!standardInput) rt::files::close(fd);
   if (result.unreadable) result.error.message = std::strerror(readError);
   return result;
+}
+
+std::string shownName(std::string_view name) {
+  // Quoting in full changes nothing but the two quotes around plain text.
+  std::string q = quoted(name, name.size());
+  return q.size() == name.size() + 2 ? std::string(name) : q;
 }
 
 }  // namespace recording

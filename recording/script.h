@@ -98,6 +98,16 @@ ParseResult parseScript(const ReadFunction& read);
 // cannot be read, `unreadable` with the system's reason.
 ParseResult parseScriptFile(const std::string& path);
 
+// A token as messages show it: in single quotes, its first `shownBytes`
+// bytes (then "..."), every byte that is not printable ASCII, and the quote
+// and the backslash, written as \xHH, so stderr never gets raw control
+// bytes.
+std::string quoted(std::string_view token, std::size_t shownBytes = 32);
+
+// A file name as messages show it: as it is when it is plain printable
+// text, else quoted in full as the script parser quotes what it echoes.
+std::string shownName(std::string_view name);
+
 // The name a `click` may target, as a view of static storage, or an empty
 // view when `name` is none of frmIntro, lblTitle, lblScroll, cmdExit.
 std::string_view clickTarget(std::string_view name);

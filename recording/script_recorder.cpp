@@ -5,53 +5,126 @@
 
 #include "recording/script.h"
 #include "recording/state_line.h"
+#include "runtime/system/files.h"
 
 namespace recording {
 namespace {
 
-std::FILE* create(const std::string& path, bool force, std::string& error) {
-  // "x": never over an existing file unless asked to.
-  std::FILE* f = std::fopen(path.c_str(), force ? "w" : "wx");
-  if (!f)
-    error = path + ": " + (errno == EEXIST ? std::string("exists (--force replaces it)") : std::strerror(errno));
-  return f;
+using rt::files::Kind;
+
+// Whether `path` may be written: new, or with `force` a regular file or a
+// symbolic link (replaced as a link). A device, a FIFO, a socket or a
+// folder is never taken, with or without force.
+bool mayTake(const std::string& path, bool force, std::string& error) {
+  Kind kind;
+  if (!rt::files::kindOf(path, kind)) {
+    error = shownName(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  if (kind == Kind::Missing) return true;  // new (making it says what is wrong with the folder)
+  if (kind != Kind::Regular && kind != Kind::Link) {
+    const char* what = kind == Kind::Directory ? "a directory"
+                       : kind == Kind::Device  ? "a device"
+                       : kind == Kind::Fifo    ? "a FIFO"
+                       : kind == Kind::Socket  ? "a socket"
+                                               : "not a regular file";
+    error = shownName(path) + ": is " + what + " (--record writes a new file or replaces a regular one)";
+    return false;
+  }
+  if (!force) {
+    error = shownName(path) + ": exists (--force replaces it)";
+    return false;
+  }
+  return true;
+}
+
+// A new file beside `path`, under a name no other file has; -1 with errno
+// when none can be made.
+int createBeside(const std::string& path, std::string& name) {
+  for (int n = 0; n < 100; ++n) {
+    // (Appended piece by piece: GCC 12 at -O3 warns wrongly about "-" + a string.)
+    name = path + "." + std::to_string(rt::files::processId());
+    if (n) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ".part";
+    const int fd = rt::files::createNew(name);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Whole bytes with one write; `written` is what the write returned.
+bool writeOnce(int fd, const std::string& bytes, std::ptrdiff_t& written) {
+  written = rt::files::writeOnce(fd, bytes.data(), bytes.size());
+  return written == static_cast<std::ptrdiff_t>(bytes.size());
+}
+
+// Renames `from` to `to`: over what `to` is only with `force`, and then only
+// while it is a regular file or a symbolic link.
+bool renameInto(const std::string& from, const std::string& to, bool force, std::string& error) {
+  if (!mayTake(to, force, error)) return false;
+  if (!rt::files::move(from, to, force)) {
+    error = shownName(to) + ": " + (errno == EEXIST ? std::string("exists (--force replaces it)") : std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-ScriptRecorder::~ScriptRecorder() {
-  if (script_) std::fclose(script_);
-  if (final_) std::fclose(final_);
-}
+ScriptRecorder::~ScriptRecorder() { discardIfUnused(); }
 
 bool ScriptRecorder::open(const std::string& path, bool force, std::string& error) {
   path_ = path;
-  script_ = create(path, force, error);
-  if (!script_) return false;
-  final_ = create(path + ".final.json", force, error);
-  if (!final_) {
-    std::fclose(script_);
-    script_ = nullptr;
-    std::remove(path.c_str());
+  force_ = force;
+  if (!mayTake(path, force, error) || !mayTake(path + ".final.json", force, error)) return false;
+  fd_ = createBeside(path, temporary_);
+  if (fd_ < 0) {
+    error = shownName(path) + ": " + std::strerror(errno);
     return false;
   }
   return true;
 }
 
 void ScriptRecorder::discardIfUnused() {
-  if (started_ || !script_) return;
-  std::fclose(script_);
-  std::fclose(final_);
-  script_ = final_ = nullptr;
-  std::remove(path_.c_str());
-  std::remove((path_ + ".final.json").c_str());
+  if (fd_ < 0) return;
+  rt::files::close(fd_);
+  fd_ = -1;
+  if (!inPlace_) rt::files::remove(temporary_);  // ours, and never started or never whole
+}
+
+void ScriptRecorder::fail(const std::string& name, int errorNumber) {
+  if (error_.empty()) error_ = shownName(name) + ": " + std::strerror(errorNumber);
 }
 
 void ScriptRecorder::line(const std::string& text) {
-  if (!script_) return;
-  if (std::fputs(text.c_str(), script_) < 0 || std::fputc('\n', script_) < 0 || std::fflush(script_) != 0) {
-    if (error_.empty()) error_ = path_ + ": " + std::strerror(errno);
+  // After a failed write nothing more: the recording ends on its last
+  // whole line, and replays to there.
+  if (fd_ < 0 || !error_.empty()) return;
+  std::ptrdiff_t n = 0;
+  if (!writeOnce(fd_, text + "\n", n)) {
+    const int why = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
+    if (n > 0 && !rt::files::truncate(fd_, written_)) {
+      fail(path_, errno);
+      return;
+    }
+    fail(path_, why);
+    if (!inPlace_) discardIfUnused();  // the old FILE stays
+    return;
   }
+  written_ += n;
+  if (!inPlace_) putInPlace();
+}
+
+void ScriptRecorder::putInPlace() {
+  if (!renameInto(temporary_, path_, force_, error_)) {
+    discardIfUnused();
+    return;
+  }
+  inPlace_ = true;
 }
 
 void ScriptRecorder::waitUntil(std::int64_t t) {
@@ -90,11 +163,26 @@ void ScriptRecorder::ended(std::int64_t t) {
 }
 
 void ScriptRecorder::finish(const std::string& finalLine) {
-  if (!final_) return;
-  if (std::fputs(finalLine.c_str(), final_) < 0 || std::fputc('\n', final_) < 0 || std::fclose(final_) != 0) {
-    if (error_.empty()) error_ = path_ + ".final.json: " + std::strerror(errno);
+  // Only for a whole recording: the final state of anything less would not
+  // be what its replay ends on.
+  if (!inPlace_ || !error_.empty() || fd_ < 0) return;
+  rt::files::close(fd_);
+  fd_ = -1;
+  const std::string finalPath = path_ + ".final.json";
+  std::string temporary;
+  const int fd = createBeside(finalPath, temporary);
+  if (fd < 0) {
+    fail(finalPath, errno);
+    return;
   }
-  final_ = nullptr;
+  std::ptrdiff_t n = 0;
+  if (!writeOnce(fd, finalLine + "\n", n)) fail(finalPath, n < 0 ? errno : ENOSPC);
+  if (!rt::files::close(fd)) fail(finalPath, errno);
+  if (!error_.empty()) {
+    rt::files::remove(temporary);
+    return;
+  }
+  if (!renameInto(temporary, finalPath, force_, error_)) rt::files::remove(temporary);
 }
 
 }  // namespace recording

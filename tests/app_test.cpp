@@ -2,20 +2,28 @@
 // recorder writes (checked by running it headless), and the inputs a
 // recording feeds the window.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "battle/program.h"
 #include "game/command_line.h"
+#include "recording/script.h"
 #include "recording/script_feed.h"
 #include "recording/script_recorder.h"
-#include "battle/program.h"
-#include "tests/support/headless_session.h"
 #include "replay/runner.h"
-#include "recording/script.h"
+#include "tests/support/headless_session.h"
 
 namespace {
 
@@ -43,6 +51,24 @@ TEST(CommandLine, ActionsFilesAndMistakes) {
       {{"game.replay"}, CommandLine::Game, "", false, "unexpected argument 'game.replay' (see --help)"},
       {{"--record", "a", "--play", "b"}, CommandLine::Game, "", false, "--record and --play cannot be used together"},
       {{"--force"}, CommandLine::Game, "", false, "--force goes with --record"},
+      // An option is never a FILE; after -- anything is.
+      {{"--record", "--force"},
+       CommandLine::Game,
+       "",
+       false,
+       "--record needs a FILE ('--force' is an option; a FILE that begins with - goes after --)"},
+      {{"--play", "-"}, CommandLine::Game, "", false, "--play needs a FILE ('-' is an option; a FILE that begins with - goes after --)"},
+      {{"--force", "--record", "--", "--force"}, CommandLine::Record, "--force", true, ""},
+      {{"--play", "--", "-"}, CommandLine::Play, "-", false, ""},
+      {{"--record", "--"}, CommandLine::Game, "", false, "--record needs a FILE"},
+      {{"--"}, CommandLine::Game, "", false, ""},
+      {{"--record", "a", "--", "--force"}, CommandLine::Game, "", false, "unexpected argument '--force' (see --help)"},
+      {{"--", "--help"}, CommandLine::Game, "", false, "unexpected argument '--help' (see --help)"},
+      {{"--record", "a", "--record", "b"}, CommandLine::Game, "", false, "--record is given twice"},
+      {{"--play", "a", "--play", "a"}, CommandLine::Game, "", false, "--play is given twice"},
+      // What a message echoes is quoted: no control byte reaches the terminal.
+      {{"--x\x1b]2;pwned\a"}, CommandLine::Game, "", false, "unknown option '--x\\x1b]2;pwned\\x07' (see --help)"},
+      {{"it's"}, CommandLine::Game, "", false, "unexpected argument 'it\\x27s' (see --help)"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"korvanth"};
@@ -58,6 +84,12 @@ TEST(CommandLine, ActionsFilesAndMistakes) {
     EXPECT_EQ(parsed.file, c.file);
     EXPECT_EQ(parsed.force, c.force);
   }
+}
+
+TEST(CommandLine, FileNamesInMessagesAreQuotedOnlyWhenTheyAreNotPlainText) {
+  EXPECT_EQ(recording::shownName("/tmp/game one.replay"), "/tmp/game one.replay");
+  EXPECT_EQ(recording::shownName("/tmp/\x1b[2J" + std::string(40, 'x')),
+            "'/tmp/\\x1b[2J" + std::string(40, 'x') + "'");  // whole, however long
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -131,26 +163,129 @@ TEST_F(Recording, TheEndOfTheProgramIsTheFinalLine) {
   EXPECT_EQ(out.str(), readFile(path_ + ".final.json"));
 }
 
-TEST_F(Recording, AnExistingFileIsReplacedOnlyWhenAskedAndAnUnusedRecordingLeavesNothing) {
+// The names in the recording's folder.
+std::vector<std::string> listing(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Recording, AnOldFileStaysUntilTheFirstLineAndTheFinalStateComesOnlyAtTheEnd) {
   std::ofstream(path_) << "keep me\n";
   std::string error;
   {
     recording::ScriptRecorder recorder;
     EXPECT_FALSE(recorder.open(path_, false, error));
     EXPECT_EQ(error, path_ + ": exists (--force replaces it)");
-    EXPECT_EQ(readFile(path_), "keep me\n");
-    EXPECT_FALSE(std::filesystem::exists(path_ + ".final.json"));
   }
   {
     recording::ScriptRecorder recorder;
-    EXPECT_TRUE(recorder.open(path_, true, error)) << error;
+    ASSERT_TRUE(recorder.open(path_, true, error)) << error;
+    EXPECT_EQ(readFile(path_), "keep me\n");
     recorder.discardIfUnused();  // no window opened
-    EXPECT_FALSE(std::filesystem::exists(path_));
-    EXPECT_FALSE(std::filesystem::exists(path_ + ".final.json"));
   }
+  EXPECT_EQ(listing(dir_), std::vector<std::string>{"game.replay"});
+  EXPECT_EQ(readFile(path_), "keep me\n");
+  {
+    recording::ScriptRecorder recorder;
+    ASSERT_TRUE(recorder.open(path_, true, error)) << error;
+    recorder.start(800, 600);
+    EXPECT_EQ(readFile(path_), "display 800 600\n");  // in FILE's place with its first line
+    recorder.key(40, 32);
+    // A crash now leaves the recording, and no final state that is not one.
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{"game.replay"});
+    recorder.ended(40);
+    EXPECT_TRUE(recorder.ok()) << recorder.error();
+  }
+  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay", "game.replay.final.json"}));
+  EXPECT_EQ(readFile(path_), "display 800 600\nwait 40\nkey 32\ndump\n");
+  EXPECT_EQ(readFile(path_ + ".final.json"), "{\"t\":40,\"ended\":true}\n");
+
   recording::ScriptRecorder recorder;
   EXPECT_FALSE(recorder.open((dir_ / "no" / "such" / "dir").string(), false, error));
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST_F(Recording, ALinkIsReplacedAsALinkAndWhatItPointsAtIsNeverWritten) {
+  const std::filesystem::path target = dir_ / "target.replay";
+  std::ofstream(target) << "the target\n";
+  std::filesystem::create_symlink(target, path_);
+  recording::ScriptRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path_, true, error)) << error;
+  recorder.start(800, 600);
+  recorder.ended(0);
+  EXPECT_EQ(readFile(target), "the target\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(path_));
+  EXPECT_EQ(readFile(path_), "display 800 600\ndump\n");
+}
+
+TEST_F(Recording, AFifoASocketOrAFolderIsNeverTaken) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir_ / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_directory(dir_ / "folder");
+  std::ofstream(dir_ / "blocked") << "blocked\n";
+  std::filesystem::create_directory(dir_ / "blocked.final.json");
+  const std::vector<std::string> before = listing(dir_);
+  struct Case {
+    std::string name, error;
+    bool existsFirst;  // without --force the file's being there is said first
+  };
+  const Case cases[] = {
+      {"fifo", "fifo: is a FIFO", false},
+      {"socket", "socket: is a socket", false},
+      {"folder", "folder: is a directory", false},
+      {"blocked", "blocked.final.json: is a directory", true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = (dir_ / c.name).string();
+    for (bool force : {false, true}) {
+      recording::ScriptRecorder recorder;
+      std::string error;
+      EXPECT_FALSE(recorder.open(path, force, error)) << path;
+      const std::string expected = !force && c.existsFirst ? path + ": exists (--force replaces it)"
+                                                           : c.error + " (--record writes a new file or replaces a regular one)";
+      EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+  }
+  ::close(sock);
+  EXPECT_EQ(listing(dir_), before);
+  EXPECT_EQ(readFile(dir_ / "blocked"), "blocked\n");
+}
+
+// A full disk in the middle of a line: the line is taken back, the game
+// says the recording is incomplete, and what was written replays.
+TEST_F(Recording, AShortWriteLeavesOnlyWholeLines) {
+  recording::ScriptRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path_, false, error)) << error;
+  // The file may not grow past 44 bytes: the fourth line stops within.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limit = saved;
+  limit.rlim_cur = 44;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  recorder.start(800, 600);           // 16 bytes
+  recorder.click(0, "frmIntro");      // 15
+  recorder.key(250, 27);              // 9 + 7: cut short
+  recorder.key(300, 27);
+  recorder.ended(300);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(recorder.ok());
+  EXPECT_EQ(readFile(path_), "display 800 600\nclick frmIntro\nwait 250\n");
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".final.json"));
+  recording::ParseResult script = recording::parseScript(readFile(path_));
+  EXPECT_TRUE(script.ok) << script.error.text();
 }
 
 TEST(ScriptFeed, GivesTheKeysAndClicksAtTheirTimesAndEndsAfterTheLastWait) {

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libfreetype-dev libgif-dev libpng-dev
   libgtest-dev googletest libbenchmark-dev
-  fonts-dejavu-core fonts-liberation python3 python3-fonttools
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation python3 python3-fonttools
   xvfb xdotool imagemagick x11-utils
   chromium python3-websocket
   clang libclang-rt-14-dev

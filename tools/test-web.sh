@@ -4,7 +4,8 @@
 #   1. the replay tool under node prints byte for byte what the native one
 #      prints, and exits as it does, for every replay script we keep;
 #   2. the page in headless Chromium plays as in the window (tests/web/),
-#      and every function on the stack at a wait is built to wait;
+#      and every function on the stack at a wait is built to wait; on a
+#      phone and a tablet it fits the screen and plays by touch;
 #   3. tools/web.sh serve serves the site without holding the library
 #      cache's lock, and a port in use is one line naming it.
 # Prints how long the web part took.
@@ -37,6 +38,8 @@ echo "the same bytes and status for $count scripts"
 echo "== the page in headless Chromium"
 /usr/bin/python3 tests/web/browser_test.py build-web/site --probe "$build/tests/e2e/korvanth-screen-probe" \
   --names build-web/site-names --out "$build/tests/web-screens"
+/usr/bin/python3 tests/web/phone_test.py build-web/site --probe "$build/tests/e2e/korvanth-screen-probe" \
+  --out "$build/tests/phone-screens"
 
 echo "== tools/web.sh serve"
 cache=${KORVANTH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvanth-web}

@@ -9,9 +9,8 @@ struct InputClosed {};  // no more input: unwind the program
 
 class HeadlessLoop : public Backend {
  public:
-  HeadlessLoop(int widthPixels, int heightPixels, const Refill& refill) : app(widthPixels, heightPixels), refill_(refill) {
-    app.setBackend(this);
-  }
+  HeadlessLoop(App& app, const Refill& refill) : app(app), refill_(refill) { app.setBackend(this); }
+  ~HeadlessLoop() override { app.setBackend(nullptr); }
 
   // A modal wait (or the program's main loop) ends between two inputs: an
   // input that finds it over after the ticks before it stays for the loop
@@ -31,7 +30,7 @@ class HeadlessLoop : public Backend {
     }
   }
 
-  App app;
+  App& app;
 
  private:
   std::deque<TimedInput> queue_;
@@ -41,7 +40,12 @@ class HeadlessLoop : public Backend {
 }  // namespace
 
 HeadlessOutcome runHeadless(int widthPixels, int heightPixels, const Program& program, const Refill& refill) {
-  HeadlessLoop loop(widthPixels, heightPixels, refill);
+  App app(widthPixels, heightPixels);
+  return runHeadless(app, program, refill);
+}
+
+HeadlessOutcome runHeadless(App& app, const Program& program, const Refill& refill) {
+  HeadlessLoop loop(app, refill);
   HeadlessOutcome outcome;
   try {
     program(loop.app);

@@ -28,9 +28,13 @@ struct HeadlessOutcome {
   std::int64_t finalMs = 0;  // the virtual clock when the run stopped
 };
 
-// Runs `program` on a logical display of widthPixels x heightPixels until
-// it ends or `refill` has no more input. Anything the program throws (other
-// than End) passes through.
+// Runs `program` on `app` until it ends or `refill` has no more input.
+// Anything the program throws (other than End) passes through. The App
+// outlives the run, for whoever wants to look at it after.
+HeadlessOutcome runHeadless(App& app, const Program& program, const Refill& refill);
+
+// The same on an App of its own, with a logical display of widthPixels x
+// heightPixels.
 HeadlessOutcome runHeadless(int widthPixels, int heightPixels, const Program& program, const Refill& refill);
 
 }  // namespace rt

@@ -19,12 +19,13 @@ namespace rt {
 namespace {
 
 // Which embedded file stands for a font name: a heavy condensed sans for
-// "Impact"; Liberation Sans for "Arial" and for every plain sans ("MS Sans
-// Serif"), whose narrow widths keep captions like "Structure:" inside the
-// label boxes they were laid out in.
+// "Impact" (cut from DejaVu Sans Condensed Bold); for "Arial" and for every
+// plain sans ("MS Sans Serif") the sans cut from Debian's Liberation fonts,
+// whose narrow widths keep captions like "Structure:" inside the label
+// boxes they were laid out in.
 const char* fileFor(const Font& font) {
-  if (font.name == "Impact") return "DejaVuSansCondensed-Bold.ttf";
-  return font.bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
+  if (font.name == "Impact") return "dejavu-sans-condensed-bold.ttf";
+  return font.bold ? "korvanth-sans-bold.ttf" : "korvanth-sans-regular.ttf";
 }
 
 std::mutex gMutex;

@@ -33,4 +33,11 @@ struct WindowOptions {
 // the program fails.
 int runInWindow(const char* title, const std::function<void(App&)>& program, const WindowOptions& options = {});
 
+// For a program that makes files before its window opens which are finished
+// when the window closes (a recording): a close request from a signal
+// (SIGINT, SIGTERM, SIGHUP) waits until the window is open, and is then a
+// close like any other, instead of ending the process with its files half
+// made.
+void holdCloseSignals();
+
 }  // namespace rt

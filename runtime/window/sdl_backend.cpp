@@ -313,6 +313,8 @@ void SdlBackend::waitForWork(App& app) {
     clock_.standStill(monotonicNs());
 }
 
+void holdCloseSignals() { platform::holdCloseSignals(); }
+
 int runInWindow(const char* title, const std::function<void(App&)>& program, const WindowOptions& options) {
   // Messages start with the program's name: its title, as a command is spelt.
   std::string name = title;

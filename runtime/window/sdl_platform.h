@@ -1,9 +1,11 @@
 #pragma once
-// What differs between a window on a desktop and the canvas of a web page.
-// The window backend (sdl_backend.cpp) is the same on both; each platform
+// What differs between a window on a desktop, the canvas of a web page and
+// a window on Windows.
+// The window backend (sdl_backend.cpp) is the same on all; each platform
 // has its own implementation file: sdl_platform_desktop.cpp (X11 or Wayland,
-// a full-screen window, signals) and sdl_platform_browser.cpp (a canvas on
-// a page, the browser's animation frames).
+// a full-screen window, signals), sdl_platform_browser.cpp (a canvas on a
+// page, the browser's animation frames) and sdl_platform_windows.cpp (a
+// full-screen window on Windows, aware of the monitor's DPI).
 #include <cstdint>
 #include <string>
 
@@ -18,6 +20,13 @@ namespace rt::platform {
 
 // Before SDL starts: hints, and the signals that end the program.
 void prepare();
+
+// Called by a program before it makes files that are finished when its
+// window closes (a recording): SIGINT, SIGTERM and SIGHUP are held back
+// until the window is open (and again once it is closed), so that one that
+// comes while the program sets up is a close request as soon as there is a
+// window, and never ends the process halfway with its files half made.
+void holdCloseSignals();
 
 struct Screen {
   SDL_Window* window = nullptr;

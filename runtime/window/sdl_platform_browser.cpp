@@ -1,15 +1,20 @@
 // The window in a web page: the page's canvas holds the logical display
 // pixel for pixel, and the page enlarges it by a whole number of device
-// pixels with nearest-neighbour sampling, centred on black, following the
-// browser window's size. Waiting gives control back to the browser until
-// its next animation frame (the functions on a wait's path are built with
-// ASYNCIFY, so a wait is a plain call that returns when the frame comes).
+// pixels with nearest-neighbour sampling, following the browser window's
+// size; which display and where it stands on a desktop, on a small page and
+// on a touch screen is runtime/forms/page_display.h. Waiting gives control
+// back to the browser until its next animation frame (the functions on a
+// wait's path are built with ASYNCIFY, so a wait is a plain call that
+// returns when the frame comes). The page's touch controls come in as a
+// gamepad of their own.
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "runtime/forms/page_display.h"
 #include "runtime/window/sdl_platform.h"
 
 namespace rt::platform {
@@ -19,15 +24,40 @@ namespace {
 EM_JS(int, viewportWidth, (), { return Math.max(1, Math.floor(window.innerWidth * window.devicePixelRatio)); });
 EM_JS(int, viewportHeight, (), { return Math.max(1, Math.floor(window.innerHeight * window.devicePixelRatio)); });
 
-// Places the canvas at (x, y) with size w x h in device pixels.
+// The page as the game sees it: the viewport and the device pixel ratio,
+// the safe-area insets (read from an invisible element padded by them), the
+// screen, and whether a touch screen is the main pointer.
+EM_JS(void, readPageView, (double* out), {
+  var probe = Module['korvanthInsets'];
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+      'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
+      'env(safe-area-inset-left,0px)';
+    document.body.appendChild(probe);
+    Module['korvanthInsets'] = probe;
+  }
+  var inset = getComputedStyle(probe);
+  var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  var values = [window.innerWidth, window.innerHeight, window.devicePixelRatio || 1,
+    parseFloat(inset.paddingTop) || 0, parseFloat(inset.paddingRight) || 0, parseFloat(inset.paddingBottom) || 0,
+    parseFloat(inset.paddingLeft) || 0, screen.width || 0, screen.height || 0, touch ? 1 : 0];
+  for (var i = 0; i < values.length; i++) HEAPF64[(out >> 3) + i] = values[i];
+});
+
+// Places the canvas at (x, y) with size w x h in device pixels (fixed, so
+// it never widens the page's layout), and tells the page where the game now
+// stands, in CSS pixels (the canvas's own size is the logical display's).
 EM_JS(void, placeCanvas, (int x, int y, int w, int h), {
   var canvas = Module['canvas'];
   var ratio = window.devicePixelRatio;
-  canvas.style.position = 'absolute';
+  canvas.style.position = 'fixed';
   canvas.style.left = (x / ratio) + 'px';
   canvas.style.top = (y / ratio) + 'px';
   canvas.style.width = (w / ratio) + 'px';
   canvas.style.height = (h / ratio) + 'px';
+  window.dispatchEvent(new CustomEvent('korvanthplaced', {detail: {
+    x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio, width: canvas.width, height: canvas.height}}));
 });
 
 // Wakes a waiting game when the page is hidden or shown: installed once a
@@ -111,17 +141,38 @@ EM_JS(void, tellPageEnded, (int status), {
 DisplayLayout shown;  // the logical display and where the canvas stands now
 int placedWidth = 0, placedHeight = 0;
 
+bool touchPage = false;  // laid out for a touch screen, for the whole run
+
+PageView pageView() {
+  double v[10] = {};
+  readPageView(v);
+  return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9] != 0};
+}
+
 // Follows the viewport: the same logical display, placed anew when the
-// browser window (or its full screen) changes size.
+// browser window (or its full screen) changes size or the device turns.
 void followViewport() {
   const int w = viewportWidth(), h = viewportHeight();
   if (w == placedWidth && h == placedHeight) return;
   placedWidth = w;
   placedHeight = h;
-  shown.placement = placeFrame(w, h, shown.width, shown.height);
+  PageView view = pageView();
+  view.touch = touchPage;
+  const PagePlacement at = placeOnPage(view, shown.width, shown.height);
+  shown.placement.scale = at.scale;
+  shown.placement.dest = {static_cast<int>(std::lround(at.canvas.x * view.ratio)),
+                          static_cast<int>(std::lround(at.canvas.y * view.ratio)),
+                          static_cast<int>(std::lround(at.canvas.w * view.ratio)),
+                          static_cast<int>(std::lround(at.canvas.h * view.ratio))};
   const Rect& d = shown.placement.dest;
   placeCanvas(d.x, d.y, d.w, d.h);
 }
+
+// The page's touch controls, as they reach the game: the buttons of a
+// gamepad, so that a held control repeats as a held gamepad button does.
+enum TouchControl { kTouchUp, kTouchDown, kTouchLeft, kTouchRight, kTouchFire, kTouchHyperspace, kTouchPause };
+// Their pad's id, which no gamepad SDL opens ever has.
+constexpr SDL_JoystickID kTouchPad = -2;
 
 }  // namespace
 
@@ -134,6 +185,8 @@ void prepare() {
   // does not use from it.)
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
 }
+
+void holdCloseSignals() {}  // a page gets no signals
 
 void close(Screen& s) {
   watchVisibility(0);
@@ -148,9 +201,11 @@ Screen open(const char* title, std::string& error) {
     error = SDL_GetError();
     return s;
   }
-  // The logical display for the viewport at start; later sizes only move
-  // and enlarge the canvas.
-  s.layout = layoutForScreen(viewportWidth(), viewportHeight());
+  // The logical display for the page at start; later sizes only move and
+  // enlarge the canvas.
+  const PageView view = pageView();
+  touchPage = view.touch;
+  s.layout = layoutForPage(view);
   // No renderer: frames go straight into the canvas's own pixels.
   s.window = SDL_CreateWindow(title, 0, 0, s.layout.width, s.layout.height, 0);
   if (!s.window) {
@@ -209,3 +264,19 @@ bool setFullScreen(const Screen&, bool) { return toggleDocumentFullScreen() != 0
 void ended(int status) { tellPageEnded(status); }
 
 }  // namespace rt::platform
+
+// Called by the page: a touch control pressed (down 1) or let go (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void korvanthTouchControl(int control, int down) {
+  using namespace rt::platform;
+  static constexpr SDL_GameControllerButton kButtons[] = {
+      SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+      SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
+      SDL_CONTROLLER_BUTTON_START};
+  if (control < kTouchUp || control > kTouchPause) return;
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = kTouchPad;
+  e.cbutton.button = static_cast<Uint8>(kButtons[control]);
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}

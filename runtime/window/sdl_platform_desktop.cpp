@@ -1,15 +1,18 @@
 // The window on a desktop: full screen on X11 or Wayland, SIGINT, SIGTERM
 // and SIGHUP as close requests, and a window that survives what other
 // programs do to it (made huge, or destroyed).
+#include <GL/glx.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "runtime/window/sdl_platform.h"
@@ -51,12 +54,19 @@ struct X11Window {
 X11Window x11;
 
 // The window gone from under us (another program destroyed it): errors
-// about it are not fatal, they are a close request.
+// about it are not fatal, they are a close request. They come on SDL's
+// connections up to the very end: SDL wakes its event wait by sending an
+// event to the window over a second connection (after every key, among
+// others), and the server's refusal is read only when SDL closes that
+// connection in SDL_Quit, after it has put back the error handler it found.
+// So ours is set before SDL starts, to be the one SDL finds and puts back,
+// and the window's name is kept after the window is closed.
 std::atomic<bool> windowLost{false};
 XErrorHandler previousErrorHandler = nullptr;
 
 int onXError(Display* display, XErrorEvent* e) {
-  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == x11.window) {
+  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && x11.window != 0 &&
+      e->resourceid == x11.window) {
     windowLost = true;
     return 0;
   }
@@ -103,8 +113,40 @@ void watchX11(SDL_Window* window) {
   x11.display = info.info.x11.display;
   x11.window = info.info.x11.window;
   x11.managed = managerSupportsFullScreen(x11.display);
-  previousErrorHandler = XSetErrorHandler(onXError);
+  windowLost = false;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the window's destruction
+}
+
+// SIGINT, SIGTERM and SIGHUP, held back outside the window's life once
+// holdCloseSignals has been called.
+bool holdingSignals = false;
+sigset_t closeSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+// How long a display that is named but refuses us is tried again: an X
+// server that has just lost its last client resets itself, and refuses the
+// connections that come meanwhile.
+constexpr int kDisplayTries = 40;
+constexpr Uint32 kDisplayRetryMs = 50;
+
+// Whether the renderer draws with OpenGL that the GL driver itself says is
+// not accelerated (a software rasteriser on X). Its present sends the pixels
+// to the server at the size the server gives the window at that moment,
+// which another program may have made far larger than anything checked just
+// before (the X connection then aborts on the oversized request).
+bool drawsWithSoftwareGL(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return false;
+  using QueryInteger = Bool (*)(int attribute, unsigned int* value);
+  auto query = reinterpret_cast<QueryInteger>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+  unsigned int accelerated = 1;
+  return query && SDL_GL_GetCurrentContext() && query(GLX_RENDERER_ACCELERATED_MESA, &accelerated) && !accelerated;
 }
 
 // The largest drawable side the renderer takes.
@@ -132,6 +174,14 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, int w, int h) {
 }  // namespace
 
 void prepare() {
+  // Ours before SDL's: SDL passes on to the handler it found, and puts it
+  // back when it quits, so errors about a window another program destroyed
+  // are ignored to the very end (SDL's own connections included).
+  static bool handling = false;
+  if (!handling) {
+    previousErrorHandler = XSetErrorHandler(onXError);
+    handling = true;
+  }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM arrive as SDL_QUIT
   // The terminal that started the game closing ends it as SIGTERM does.
   std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
@@ -144,24 +194,43 @@ void prepare() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, realVideoDrivers().c_str(), SDL_HINT_OVERRIDE);
 }
 
+void holdCloseSignals() {
+  const sigset_t set = closeSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  holdingSignals = true;
+}
+
 void close(Screen& s) {
+  // SDL_Quit puts back the signals' default actions: a close request from
+  // now on has nothing left to close, and must not end the process halfway.
+  if (holdingSignals) {
+    const sigset_t set = closeSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  }
   if (s.texture) SDL_DestroyTexture(s.texture);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   // Errors about a window another program destroyed come back now, while
   // they are still ours to ignore.
   if (x11.display) XSync(x11.display, False);
-  x11 = {};
+  // The window's name stays known: an error about it may still come back
+  // while SDL closes its own connections.
+  x11.display = nullptr;
+  x11.managed = false;
   SDL_Quit();
   s = {};
 }
 
 Screen open(const char* title, std::string& error) {
   Screen s;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const char* display = SDL_getenv("DISPLAY");
-    error = std::string(display && *display ? "" : "DISPLAY is not set; ") + sdlError();
-    return s;
+  const char* display = SDL_getenv("DISPLAY");
+  const bool named = display && *display;
+  for (int tries = named ? kDisplayTries : 1; SDL_Init(SDL_INIT_VIDEO) != 0;) {
+    if (--tries == 0) {
+      error = std::string(named ? "" : "DISPLAY is not set; ") + sdlError();
+      return s;
+    }
+    SDL_Delay(kDisplayRetryMs);
   }
   auto fail = [&](std::string why) {
     close(s);
@@ -183,11 +252,22 @@ Screen open(const char* title, std::string& error) {
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);  // any renderer, software included
   if (!s.renderer) return fail(sdlError());
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && drawsWithSoftwareGL(s.renderer)) {
+    // SDL's own software renderer then: its present sends the window
+    // surface, made at the size SDL knows for the window, which
+    // drawableFits checks the moment before (the server clips it).
+    SDL_DestroyRenderer(s.renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the surface is X's, not a GL texture
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) return fail(sdlError());
+  }
   // (A renderer may make the window anew for its own visual: only now is
   // the window the one shown.)
   watchX11(s.window);
   if (x11.display && !x11.managed) {
     // A bare X server: full screen is a borderless window over the display.
+    // (Borders change only while the window is hidden: SDL waits for a shown
+    // window to be mapped again, without end if it was destroyed.)
     SDL_SetWindowBordered(s.window, SDL_FALSE);
     SDL_SetWindowPosition(s.window, 0, 0);
   } else {
@@ -202,6 +282,11 @@ Screen open(const char* title, std::string& error) {
   if (!s.texture) return fail(sdlError());
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // SDL's handlers are in place: a close request held back so far arrives now.
+  if (holdingSignals) {
+    const sigset_t set = closeSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  }
   return s;
 }
 
@@ -257,8 +342,11 @@ bool closeRequested() {
 }
 
 bool drawableFits(const Screen& s) {
+  // The window's pixels as SDL knows them, which SDL's software renderer
+  // sizes its surface by: asking the renderer would make that surface.
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return false;
+  SDL_GetWindowSizeInPixels(s.window, &w, &h);
+  if (w <= 0 || h <= 0) return false;
   const int side = maxDrawableSide(s.renderer);
   if (w <= side && h <= side) return true;
   // Set it back to the display's size, within bounds, and wait for that.
@@ -290,10 +378,10 @@ bool setFullScreen(const Screen& s, bool fullScreen) {
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
     const double pixelsPerPoint = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
-    if (bare)
-      SDL_SetWindowBordered(window, SDL_TRUE);
-    else if (SDL_SetWindowFullscreen(window, 0) != 0)
-      return false;
+    // (On a bare X server there is no request to make: SDL's would wait for
+    // a window manager, and its border change waits, without end, for a
+    // window another program may have destroyed meanwhile.)
+    if (!bare && SDL_SetWindowFullscreen(window, 0) != 0) return false;
     // The same logical display in a window: the largest whole-number
     // enlargement that leaves room for the desktop around it.
     SDL_Rect usable{0, 0, ww, wh};
@@ -310,7 +398,6 @@ bool setFullScreen(const Screen& s, bool fullScreen) {
     // full-screen request the window still fills it.
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(display, &bounds) == 0) {
-      if (bare) SDL_SetWindowBordered(window, SDL_FALSE);
       SDL_SetWindowPosition(window, bounds.x, bounds.y);
       SDL_SetWindowSize(window, bounds.w, bounds.h);
     }

@@ -15,6 +15,12 @@
 #               SIGTERM in a burst of fire) replay headless to the same final
 #               state; --play shows one and ends with status 0
 #   no-display  no display at all: one line on stderr and status 1
+#   foreign-close  the window destroyed by another program after a few keys,
+#               20 games in a row, each started as the one before ended: 0
+#   resize-storm   the window resized between 32767 x 32767 and 800 x 600
+#               twenty times, in four games: each lives on and ends with 0
+#   record-faults  SIGTERM as a recording's first file appears, SIGKILL
+#               mid-game, and a disk full from the start or mid-game
 #
 # Uses $DISPLAY when set, else starts a private Xvfb (1920 x 1080). The
 # helper programs are looked for in --tools DIR, else in BUILD/tests/e2e
@@ -35,11 +41,14 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift 2 ;;
     --tools) tools=$2; shift 2 ;;
     --replay) replay=$2; shift 2 ;;
-    play | close | environment | record | no-display) scenarios+=("$1"); shift ;;
+    play | close | environment | record | no-display | foreign-close | resize-storm | record-faults)
+      scenarios+=("$1")
+      shift
+      ;;
     *) echo "run_e2e.sh: unknown scenario or option: $1" >&2; exit 2 ;;
   esac
 done
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close environment record no-display)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close environment record no-display foreign-close resize-storm record-faults)
 [ -n "$out" ] || out=$tools/screens
 probe=$tools/korvanth-screen-probe
 close_request=$tools/korvanth-close-request

@@ -144,6 +144,48 @@ Sight seeStatusPanel(const Screenshot& shot) {
   return sight;
 }
 
+Sight seeFormation(const Screenshot& shot) {
+  const int s = shot.scale();
+  // Shapes bigger than a star's dot; the parts of one picture lie close
+  // together, while the formation's ships stand at least 9 pixels apart. The
+  // formation moves down as the battle goes on: the rows above the ship's start.
+  std::vector<Blob> ships;
+  for (const Blob& b : shot.blobs(shot.toScreen({0, 0, shot.layout().width, 300}), [](Rgb c) { return !isBlack(c); }))
+    if (b.pixels >= 6 * s * s) ships.push_back(b);
+  const int near = 4 * s;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < ships.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < ships.size() && !merged; ++j) {
+        Blob& a = ships[i];
+        const Blob& b = ships[j];
+        if (b.left > a.right + near || a.left > b.right + near || b.top > a.bottom + near || a.top > b.bottom + near)
+          continue;
+        a = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom),
+             a.pixels + b.pixels, a.first};
+        ships.erase(ships.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+      }
+  }
+  std::erase_if(ships, [&](const Blob& b) { return b.width() < 15 * s || b.height() < 15 * s; });
+  Sight sight;
+  sight.ok = ships.size() == 12;
+  std::ostringstream said;
+  said << ships.size() << " ship-sized shapes in the formation's rows";
+  if (!ships.empty()) {
+    int left = ships.front().left, right = ships.front().right;
+    for (const Blob& b : ships) {
+      left = std::min(left, b.left);
+      right = std::max(right, b.right);
+    }
+    sight.x = shot.logicalX(left);
+    sight.y = shot.logicalX(right);
+    said << ", from x " << sight.x << " to " << sight.y;
+  }
+  sight.said = text(said);
+  return sight;
+}
+
 Sight seeShip(const Screenshot& shot) {
   const rt::Rect all = wholeDisplay(shot);
   int left = all.x + all.w, top = all.y + all.h, right = -1, bottom = -1, n = 0;

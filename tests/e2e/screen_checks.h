@@ -20,6 +20,9 @@ Sight seeIntro(const Screenshot& shot);
 // The "Ship Status" panel at the bottom left: the yellow caption above a
 // blue, a yellow, a green and a purple bar.
 Sight seeStatusPanel(const Screenshot& shot);
+// The enemy formation early in a battle: twelve ship-sized shapes above the
+// ship's start, none cut off; x, y: the leftmost's and the rightmost's edges.
+Sight seeFormation(const Screenshot& shot);
 // The player's ship by the colours of its hull; x, y: the hull's top-left
 // corner in logical pixels.
 Sight seeShip(const Screenshot& shot);

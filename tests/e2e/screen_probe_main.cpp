@@ -2,7 +2,7 @@
 // running full screen as a person would and says what it saw in one line.
 // Exit status 0 when the sight is there, 1 when not, 2 on a bad call.
 //
-//   intro | status-panel | ship | shots | enemy-hit | hyperspace | white-dots | abort-button
+//   intro | status-panel | formation | ship | shots | enemy-hit | hyperspace | white-dots | abort-button
 //
 // `ship` and `abort-button` also print the place they found on a second
 // line as "X Y": the ship's hull corner in logical pixels, the button's
@@ -23,6 +23,7 @@ struct Entry {
 constexpr Entry kSights[] = {
     {"intro", e2e::seeIntro, false},
     {"status-panel", e2e::seeStatusPanel, false},
+    {"formation", e2e::seeFormation, false},
     {"ship", e2e::seeShip, true},
     {"shots", e2e::seeShotPairs, false},
     {"enemy-hit", e2e::seeEnemyHit, false},

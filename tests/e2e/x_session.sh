@@ -34,8 +34,11 @@ start_display() {
   say "started Xvfb on $DISPLAY"
 }
 
+mounted=""  # a file system a scenario mounted, to unmount at the end
+
 stop_all() {
   [ -n "$game_pid" ] && { kill -KILL "$game_pid" && wait "$game_pid"; } 2>/dev/null
+  [ -n "$mounted" ] && umount "$mounted"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   return 0
 }

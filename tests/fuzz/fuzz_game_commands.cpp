@@ -15,15 +15,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "battle/frm_battle.h"
 #include "battle/program.h"
 #include "intro/frm_intro.h"
-#include "tests/support/headless_session.h"
 #include "tests/support/invariants.h"
 #include "tests/support/json_reader.h"
-#include "replay/runner.h"
+#include "recording/state_line.h"
+#include "runtime/headless/headless.h"
 
 namespace {
 
@@ -82,65 +83,73 @@ std::string invariantViolation(rt::App& app) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const Display display = kDisplays[data[0] % std::size(kDisplays)];
-  testsupport::HeadlessSession s(display.width, display.height, korvanth::runGame);
 
-  std::int64_t expectedMs = 0;
-  std::size_t command = 0;
-  auto check = [&] {
-    if (s.finished()) return;
-    std::string what;
-    std::int64_t now = 0;
-    s.onProgram([&] {
-      what = invariantViolation(s.app());
-      now = s.app().now();
+  // The commands become the headless loop's inputs, a command at a time,
+  // each followed by a look at the invariants and the clock.
+  rt::App* app = nullptr;
+  std::int64_t t = 0;  // the time the waits so far reach
+  std::size_t command = 0, next = 1;
+  bool started = false;
+  auto check = [&app](std::size_t n, std::int64_t expectedMs) {
+    return rt::TimedInput::callAt(expectedMs, [&app, n, expectedMs] {
+      std::string what = invariantViolation(*app);
+      if (what.empty() && app->now() != expectedMs)
+        what = "the clock reads " + std::to_string(app->now()) + " ms after waits of " + std::to_string(expectedMs) +
+               " ms";
+      if (!what.empty()) broken(what, n, app->now());
     });
-    if (s.finished()) return;
-    if (what.empty() && now != expectedMs)
-      what = "the clock reads " + std::to_string(now) + " ms after waits of " + std::to_string(expectedMs) + " ms";
-    if (!what.empty()) broken(what, command, now);
   };
-  auto wait = [&](std::int64_t ms) {
-    if (s.finished()) return;
-    s.wait(ms);
-    expectedMs += ms;
-  };
-
-  check();
-  for (std::size_t i = 1; i < size && command < kMaxCommands && expectedMs < kMaxGameMs; i += 2) {
-    if (s.finished()) break;
-    const std::uint8_t operation = data[i];
-    const std::uint8_t argument = i + 1 < size ? data[i + 1] : 0;
+  auto refill = [&](std::deque<rt::TimedInput>& queue) {
+    if (!started) {
+      started = true;
+      queue.push_back(check(0, 0));
+      return true;
+    }
+    if (next >= size || command >= kMaxCommands || t >= kMaxGameMs) return false;
+    const std::uint8_t operation = data[next];
+    const std::uint8_t argument = next + 1 < size ? data[next + 1] : 0;
+    next += 2;
     ++command;
     switch (operation % 8u) {
       case 0:
       case 1:
       case 2:
-        wait(argument * 300 / 255);
+        t += argument * 300 / 255;
+        queue.push_back(rt::TimedInput::wait(t));
         break;
       case 3:
       case 4:
-        s.key(keyFor(argument));
+        queue.push_back(rt::TimedInput::key(t, keyFor(argument)));
         break;
       case 5:
-        s.click(kTargets[argument % 4u]);
+        queue.push_back(rt::TimedInput::click(t, kTargets[argument % 4u]));
         break;
-      case 6: {
-        std::string line, error;
-        s.onProgram([&] { line = recording::stateLine(s.app()); });
-        if (!s.finished() && !replaytest::parseJson(line, error))
-          broken("the dump line is not JSON (" + error + "): " + line.substr(0, 200), command, expectedMs);
+      case 6:
+        queue.push_back(rt::TimedInput::callAt(t, [&app, n = command] {
+          std::string error;
+          const std::string line = recording::stateLine(*app);
+          if (!replaytest::parseJson(line, error))
+            broken("the dump line is not JSON (" + error + "): " + line.substr(0, 200), n, app->now());
+        }));
         break;
-      }
       case 7: {
         const rt::Integer key = keyFor(argument);
-        for (int n = 0; n <= argument / 16 && !s.finished(); ++n) {
-          if (n > 0) wait(30);
-          s.key(key);
+        for (int n = 0; n <= argument / 16; ++n) {
+          if (n > 0) t += 30;
+          queue.push_back(rt::TimedInput::key(t, key));
         }
         break;
       }
     }
-    check();
-  }
+    queue.push_back(check(command, t));
+    return true;
+  };
+  rt::runHeadless(
+      display.width, display.height,
+      [&](rt::App& a) {
+        app = &a;
+        korvanth::runGame(a);
+      },
+      refill);
   return 0;
 }

@@ -4,21 +4,13 @@
 
 namespace testsupport {
 
-HeadlessSession::HeadlessSession(int widthPixels, int heightPixels, rt::Program program) {
-  thread_ = std::thread([this, widthPixels, heightPixels, program = std::move(program)] {
+HeadlessSession::HeadlessSession(int widthPixels, int heightPixels, rt::Program program)
+    : app_(widthPixels, heightPixels) {
+  thread_ = std::thread([this, program = std::move(program)] {
     rt::HeadlessOutcome outcome;
     std::exception_ptr error;
     try {
-      outcome = rt::runHeadless(
-          widthPixels, heightPixels,
-          [&](rt::App& app) {
-            {
-              std::lock_guard lock(mutex_);
-              app_ = &app;
-            }
-            program(app);
-          },
-          [this](std::deque<rt::TimedInput>& queue) { return awaitInput(queue); });
+      outcome = rt::runHeadless(app_, program, [this](std::deque<rt::TimedInput>& queue) { return awaitInput(queue); });
     } catch (...) {
       error = std::current_exception();  // the test rethrows it
     }
@@ -50,7 +42,7 @@ HeadlessSession::~HeadlessSession() {
   if (thread_.joinable()) thread_.join();
 }
 
-rt::App& HeadlessSession::app() { return *app_; }
+rt::App& HeadlessSession::app() { return app_; }
 
 void HeadlessSession::wait(std::int64_t ms) {
   t_ += ms;

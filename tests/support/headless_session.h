@@ -49,7 +49,7 @@ class HeadlessSession {
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<rt::TimedInput> incoming_;
-  rt::App* app_ = nullptr;
+  rt::App app_;  // outlives the program, for the test to look at after
   std::int64_t t_ = 0;  // the time the inputs sent so far reach
   bool busy_ = true;    // the program is running (not waiting for input)
   bool closing_ = false;

@@ -28,7 +28,8 @@ from cdp import CTRL, CdpError, Chromium, Page  # noqa: E402
 from serve import serve  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
-OWN_FILES = ("index.html", "korvanth.js", "korvanth.wasm")
+OWN_FILES = ("index.html", "korvanth.js", "korvanth.wasm")  # every load asks for these
+SITE_FILES = set(OWN_FILES)  # what the page may ask for: main() adds every file of the site
 
 # Every press of a key that could scroll the page, and whether its default
 # action was prevented (on the key down, or on the key press it leads to).
@@ -136,7 +137,7 @@ def own_file(url, base):
     if not url.startswith(base):
         return None
     path = urllib.parse.urlsplit(url).path.lstrip("/") or "index.html"
-    return path if path in OWN_FILES else None
+    return path if path in SITE_FILES else None
 
 
 def start(run, page, what):
@@ -417,7 +418,7 @@ def check_clean(run, page, base):
         raise Failure(f"never asked for {missing}: is this the game's page?")
     if page.errors:
         raise Failure("console errors or uncaught exceptions: " + "; ".join(page.errors))
-    run.say(f"clean: {len(fetched)} requests, all for {', '.join(OWN_FILES)}; no console errors")
+    run.say(f"clean: {len(fetched)} requests, all for the site's own files; no console errors")
 
 
 def main():
@@ -435,6 +436,7 @@ def main():
         print(f"browser_test.py: {probe} is not built", file=sys.stderr)
         return 2
     out = os.path.abspath(args.out or os.path.join(os.path.dirname(probe), "screens-web"))
+    SITE_FILES.update(os.listdir(args.site_dir))
     os.makedirs(out, exist_ok=True)
 
     server, base = serve(os.path.abspath(args.site_dir))

@@ -9,9 +9,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(directory):
-    """Starts serving `directory`; returns the server (shutdown() ends it) and its base URL."""
+def serve(directory, port=0):
+    """Starts serving `directory` (on a free port, or `port`); returns the
+    server (shutdown() ends it) and its base URL."""
     handler = functools.partial(QuietHandler, directory=directory)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/"

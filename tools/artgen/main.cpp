@@ -1,7 +1,7 @@
 // korvanth-artgen: draws every picture of the battle screen and writes them
 // as GIF files.
 //
-//   korvanth-artgen OUTDIR [--sheet SHEET.png] [--icons DIR]
+//   korvanth-artgen OUTDIR [--sheet SHEET.png] [--icons DIR] [--web-icons DIR]
 //
 // The drawing is fixed: running it again writes the same bytes.
 #include <cstdio>
@@ -30,19 +30,21 @@ std::string numbered(const char* stem, int i) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: korvanth-artgen OUTDIR [--sheet SHEET.png] [--icons DIR]\n");
+  std::fprintf(stderr, "usage: korvanth-artgen OUTDIR [--sheet SHEET.png] [--icons DIR] [--web-icons DIR]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string outDir, sheetPath, iconDir;
+  std::string outDir, sheetPath, iconDir, webIconDir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc) {
       sheetPath = argv[++i];
     } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
       iconDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--web-icons") == 0 && i + 1 < argc) {
+      webIconDir = argv[++i];
     } else if (argv[i][0] == '-' || !outDir.empty()) {
       return usage();
     } else {
@@ -86,11 +88,16 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
   if (!iconDir.empty()) std::filesystem::create_directories(iconDir, ec);
+  if (!webIconDir.empty()) std::filesystem::create_directories(webIconDir, ec);
   bool ok = true;
   for (const Picture& p : all) ok = writeGif(outDir + "/" + p.name, p.pixels, *p.palette, p.transparent) && ok;
   if (!sheetPath.empty()) ok = writePng(sheetPath, contactSheet(rows)) && ok;
   if (!iconDir.empty())
     for (int size : {32, 64, 128, 256})
       ok = writePng(iconDir + "/korvanth-" + std::to_string(size) + ".png", icon(all.front(), size)) && ok;
+  // The sizes a web app's manifest needs.
+  if (!webIconDir.empty())
+    for (int size : {192, 512})
+      ok = writePng(webIconDir + "/icon-" + std::to_string(size) + ".png", appIcon(all.front(), size)) && ok;
   return ok ? 0 : 1;
 }

@@ -71,4 +71,14 @@ RgbaImage icon(const Picture& picture, int size) {
   return img;
 }
 
+RgbaImage appIcon(const Picture& picture, int size) {
+  RgbaImage img(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) img.put(x, y, 0, 0, 0);
+  const int room = size * 3 / 5;
+  int scale = std::max(1, room / std::max(picture.pixels.width(), picture.pixels.height()));
+  blit(img, picture, (size - picture.pixels.width() * scale) / 2, (size - picture.pixels.height() * scale) / 2, scale);
+  return img;
+}
+
 }  // namespace artgen

@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string id = "d" + std::to_string(i);
+    // (Appended, not "d" + ...: GCC 12 at -O3 warns wrongly about the latter.)
+    std::string id = "d";
+    id += std::to_string(i);
     code += "const unsigned char " + id + "[] = {";
     for (size_t k = 0; k < bytes.size(); ++k) {
       if (k % 24 == 0) code += "\n";

@@ -107,7 +107,10 @@ int replayMain(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // Output to a closed pipe is a write error to report, not a silent death.
+  // (Windows has no such signal: there the write just fails.)
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   try {
     return replayMain(argc, argv);
   } catch (const std::bad_alloc&) {

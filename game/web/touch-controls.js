@@ -1,0 +1,374 @@
+// Touch controls for the game in the page: a stick for the left thumb, Fire
+// and Hyperspace for the right, Pause away from both. They appear once a
+// touch screen is in use (the main pointer is coarse, or a finger touched
+// the page) and reach the game as a gamepad of its own does
+// (korvanthTouchControl): a held direction or Fire repeats as a held gamepad
+// button, only the control pressed last repeating. A tap on the game itself
+// is a click (on "Abort Mission" while paused). The first tap of a game also
+// asks for full screen and for the screen to stay awake, where the browser
+// allows them.
+"use strict";
+(function () {
+  const CONTROL = { up: 0, down: 1, left: 2, right: 3, fire: 4, hyperspace: 5, pause: 6 };
+  const STICK_RADIUS = 60;  // CSS px: the ring the knob moves in
+  const DEAD_ZONE = 12;     // CSS px from where the thumb landed before a direction counts
+  const SLIP = 16;          // CSS px a finger may stray past a button's edge and still hold it
+  const MARGIN = 12;
+  // Where the battle's fixed parts start, in the game's logical pixels: the
+  // formation's rows, the ship's start and the status panel's width. Controls
+  // laid over the game keep out of them.
+  const FORMATION_BOTTOM = 130, FORMATION_RIGHT = 495, SHIP_START_BOTTOM = 372, PANEL_RIGHT = 247;
+
+  let game = null;  // the running game's module
+  let placed = null;  // where the game stands: the korvanthplaced event's detail
+  let touchUsed = window.matchMedia("(pointer: coarse)").matches;
+  let firstTap = true;  // the next tap is a game's first
+  let wakeLock = null, keepAwake = false;
+  const held = new Set();  // controls held down now
+  let root, stickZone, stickBase, stickKnob, buttons = {};
+  let stickFinger = null, stickOrigin = null;
+  const fireFingers = new Map();  // a finger on Fire -> whether it is on the button now
+
+  function send(control, down) {
+    if (game && game._korvanthTouchControl) game._korvanthTouchControl(CONTROL[control], down ? 1 : 0);
+  }
+  function press(control) {
+    if (held.has(control)) return;
+    held.add(control);
+    send(control, true);
+  }
+  function release(control) {
+    if (held.delete(control)) send(control, false);
+  }
+  function releaseAll() {
+    for (const control of [...held]) release(control);
+    stickFinger = null;
+    stickOrigin = null;
+    fireFingers.clear();
+    showPressed();
+  }
+
+  // Keeps a touch on a control from scrolling, zooming or becoming a click;
+  // the browser sends some touches uncancellable (nothing to keep them from).
+  function hold(e) {
+    if (e.cancelable) e.preventDefault();
+  }
+
+  // ---- What the page shows ---------------------------------------------
+
+  function build() {
+    root = document.createElement("div");
+    root.id = "touch-controls";
+    stickZone = document.createElement("div");
+    stickZone.id = "touch-stick";
+    stickZone.className = "touch-zone";
+    stickBase = document.createElement("div");
+    stickBase.className = "touch-stick-base";
+    stickKnob = document.createElement("div");
+    stickKnob.className = "touch-stick-knob";
+    stickBase.append(stickKnob);
+    root.append(stickZone, stickBase);
+    for (const [name, label] of [["fire", "FIRE"], ["hyperspace", "HYPER"], ["pause", ""]]) {
+      const b = document.createElement("div");
+      b.id = "touch-" + name;
+      b.className = "touch-button " + name;
+      b.textContent = label;
+      b.setAttribute("aria-label", name);
+      buttons[name] = b;
+      root.append(b);
+    }
+    root.hidden = true;
+    document.body.append(root);
+
+    stickZone.addEventListener("touchstart", stickStart, { passive: false });
+    stickZone.addEventListener("touchmove", stickMove, { passive: false });
+    stickZone.addEventListener("touchend", stickEnd, { passive: false });
+    const fire = buttons.fire;
+    fire.addEventListener("touchstart", fireStart, { passive: false });
+    fire.addEventListener("touchmove", fireMove, { passive: false });
+    fire.addEventListener("touchend", fireEnd, { passive: false });
+    for (const name of ["hyperspace", "pause"]) {
+      // A tap is one key: held, these would switch on and off.
+      buttons[name].addEventListener("touchstart", (e) => {
+        hold(e);
+        if (e.targetTouches.length === e.changedTouches.length) {
+          send(name, true);
+          send(name, false);
+        }
+        flash(buttons[name]);
+      }, { passive: false });
+      buttons[name].addEventListener("touchend", hold, { passive: false });
+    }
+  }
+
+  function flash(element) {
+    element.classList.add("pressed");
+    setTimeout(() => element.classList.remove("pressed"), 150);
+  }
+
+  function showPressed() {
+    if (!root) return;
+    buttons.fire.classList.toggle("pressed", held.has("fire"));
+    stickBase.classList.toggle("active", stickFinger !== null);
+    if (stickFinger === null) {
+      const rest = stickRest();
+      placeAt(stickBase, rest.x, rest.y);
+      stickKnob.style.transform = "";
+    }
+  }
+
+  function showing() {
+    return touchUsed && game !== null;
+  }
+
+  function update() {
+    if (!root) return;
+    root.hidden = !showing();
+    document.documentElement.classList.toggle("touch", touchUsed);
+    layOut();
+  }
+
+  // ---- Where the controls go --------------------------------------------
+
+  function insets() {
+    let probe = document.getElementById("touch-insets");
+    if (!probe) {
+      probe = document.createElement("div");
+      probe.id = "touch-insets";
+      document.body.append(probe);
+    }
+    const s = getComputedStyle(probe);
+    return { top: parseFloat(s.paddingTop) || 0, right: parseFloat(s.paddingRight) || 0,
+             bottom: parseFloat(s.paddingBottom) || 0, left: parseFloat(s.paddingLeft) || 0 };
+  }
+
+  function placeAt(element, x, y) {
+    element.style.left = x + "px";
+    element.style.top = y + "px";
+  }
+  function placeBox(element, r) {
+    element.style.left = r.x + "px";
+    element.style.top = r.y + "px";
+    element.style.width = Math.max(0, r.w) + "px";
+    element.style.height = Math.max(0, r.h) + "px";
+  }
+  function placeButton(name, x, y) {
+    const b = buttons[name];
+    const size = b.offsetWidth || parseFloat(getComputedStyle(b).width) || 48;
+    placeAt(b, x - size / 2, y - size / 2);
+  }
+
+  let zone = null;  // the stick's zone, CSS px
+  function stickRest() {
+    if (!zone) return { x: 0, y: 0 };
+    return clampToZone(zone.x + zone.w / 2, zone.y + zone.h - STICK_RADIUS - MARGIN - 24);
+  }
+  function clampToZone(x, y) {
+    const r = STICK_RADIUS + 2;
+    const cx = zone.w >= 2 * r ? Math.min(Math.max(x, zone.x + r), zone.x + zone.w - r) : zone.x + zone.w / 2;
+    const cy = zone.h >= 2 * r ? Math.min(Math.max(y, zone.y + r), zone.y + zone.h - r) : zone.y + zone.h / 2;
+    return { x: cx, y: cy };
+  }
+
+  // Under the game on a portrait page, beside it on a landscape one; where
+  // the game fills the page, over it but off the battle's fixed parts.
+  function layOut() {
+    if (!root || root.hidden || !placed) return;
+    const s = insets();
+    const a = { l: s.left, t: s.top, r: innerWidth - s.right, b: innerHeight - s.bottom };
+    const c = placed;
+    const below = a.b - (c.y + c.h), leftRoom = c.x - a.l, rightRoom = a.r - (c.x + c.w);
+    const fireR = 42, hyperR = 30, pauseR = 24;  // the buttons' radii
+    let fire, pause, hyperBeside = true;
+    if (below >= 150) {
+      const top = c.y + c.h;
+      pause = { x: (a.l + a.r) / 2, y: top + MARGIN + pauseR };
+      zone = { x: a.l, y: top + 2 * (MARGIN + pauseR), w: (a.r - a.l) * 0.55, h: a.b - top - 2 * (MARGIN + pauseR) };
+      fire = { x: a.r - MARGIN - fireR - 8, y: a.b - MARGIN - fireR - 16 };
+    } else if (leftRoom >= 2 * STICK_RADIUS - 8 && rightRoom >= 2 * fireR + MARGIN) {
+      zone = { x: a.l, y: a.t + 2 * (MARGIN + pauseR), w: leftRoom, h: a.b - a.t - 2 * (MARGIN + pauseR) };
+      pause = { x: a.r - MARGIN - pauseR, y: a.t + MARGIN + pauseR };
+      fire = { x: a.r - Math.min(rightRoom / 2, MARGIN + fireR + 8), y: a.b - MARGIN - fireR - 16 };
+      hyperBeside = rightRoom >= 2 * (fireR + hyperR) + 3 * MARGIN;
+    } else {
+      const sx = c.w / c.width, sy = c.h / c.height;
+      const band = Math.min(a.b - 2 * fireR, c.y + SHIP_START_BOTTOM * sy);
+      const left = c.x + PANEL_RIGHT * sx;
+      zone = { x: left, y: band, w: c.x + c.w / 2 - left, h: a.b - band };
+      const right = Math.min(a.r, c.x + c.w);
+      fire = { x: right - MARGIN - fireR, y: a.b - MARGIN - fireR };
+      const clearRight = right - (c.x + FORMATION_RIGHT * sx);
+      pause = { x: right - MARGIN - pauseR,
+                y: clearRight >= 2 * (pauseR + MARGIN) ? Math.max(a.t, c.y) + MARGIN + pauseR
+                                                       : c.y + FORMATION_BOTTOM * sy + MARGIN + pauseR };
+    }
+    // Hyperspace up and to the left of Fire, or above it in a narrow column.
+    const hyper = hyperBeside ? { x: fire.x - fireR - MARGIN - hyperR, y: fire.y - fireR - hyperR / 2 }
+                              : { x: fire.x, y: fire.y - fireR - MARGIN - hyperR };
+    placeBox(stickZone, zone);
+    placeButton("fire", fire.x, fire.y);
+    placeButton("hyperspace", hyper.x, hyper.y);
+    placeButton("pause", pause.x, pause.y);
+    if (stickFinger === null) showPressed();
+  }
+
+  // ---- The stick --------------------------------------------------------
+
+  function directionsFor(dx, dy) {
+    const d = Math.hypot(dx, dy);
+    const out = [];
+    if (d < DEAD_ZONE) return out;
+    // Eight ways: a diagonal within 22.5 degrees of its middle.
+    const lean = d * Math.sin(Math.PI / 8);
+    if (Math.abs(dx) > lean) out.push(dx < 0 ? "left" : "right");
+    if (Math.abs(dy) > lean) out.push(dy < 0 ? "up" : "down");
+    return out;
+  }
+
+  function steer(x, y) {
+    const dx = x - stickOrigin.x, dy = y - stickOrigin.y;
+    const wanted = directionsFor(dx, dy);
+    for (const d of ["up", "down", "left", "right"]) if (!wanted.includes(d)) release(d);
+    for (const d of wanted) press(d);
+    const d = Math.hypot(dx, dy), k = d > STICK_RADIUS ? STICK_RADIUS / d : 1;
+    stickKnob.style.transform = `translate(${dx * k}px, ${dy * k}px)`;
+  }
+
+  function stickStart(e) {
+    hold(e);
+    if (stickFinger !== null) return;
+    const t = e.changedTouches[0];
+    stickFinger = t.identifier;
+    // The stick stands where the thumb landed, its ring kept in the zone.
+    stickOrigin = clampToZone(t.clientX, t.clientY);
+    placeAt(stickBase, stickOrigin.x, stickOrigin.y);
+    showPressed();
+    steer(t.clientX, t.clientY);
+  }
+  function stickMove(e) {
+    hold(e);
+    for (const t of e.changedTouches) if (t.identifier === stickFinger) steer(t.clientX, t.clientY);
+  }
+  function stickEnd(e) {
+    hold(e);
+    for (const t of e.changedTouches) {
+      if (t.identifier !== stickFinger) continue;
+      for (const d of ["up", "down", "left", "right"]) release(d);
+      stickFinger = null;
+      stickOrigin = null;
+      showPressed();
+    }
+  }
+
+  // ---- Fire: held while a finger is on it -------------------------------
+
+  function onButton(element, t) {
+    const r = element.getBoundingClientRect();
+    return t.clientX >= r.left - SLIP && t.clientX <= r.right + SLIP && t.clientY >= r.top - SLIP &&
+           t.clientY <= r.bottom + SLIP;
+  }
+  function fireHeld() {
+    if ([...fireFingers.values()].some((on) => on)) press("fire");
+    else release("fire");
+    showPressed();
+  }
+  function fireStart(e) {
+    hold(e);
+    for (const t of e.changedTouches) fireFingers.set(t.identifier, true);
+    fireHeld();
+  }
+  function fireMove(e) {
+    hold(e);
+    for (const t of e.changedTouches)
+      if (fireFingers.has(t.identifier)) fireFingers.set(t.identifier, onButton(buttons.fire, t));
+    fireHeld();
+  }
+  function fireEnd(e) {
+    hold(e);
+    for (const t of e.changedTouches) fireFingers.delete(t.identifier);
+    fireHeld();
+  }
+
+  // ---- Full screen and the screen kept awake ----------------------------
+
+  function enterFullScreen() {
+    const page = document.documentElement;
+    if (document.fullscreenElement || !document.fullscreenEnabled || !page.requestFullscreen) return;
+    page.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
+  }
+  async function stayAwake() {
+    if (!keepAwake || wakeLock || document.hidden || !("wakeLock" in navigator)) return;
+    try {
+      const lock = await navigator.wakeLock.request("screen");
+      if (!keepAwake) {
+        lock.release();
+        return;
+      }
+      wakeLock = lock;
+      lock.addEventListener("release", () => { if (wakeLock === lock) wakeLock = null; });
+    } catch (err) {
+      // Refused (a battery saver, a policy): the screen dims as it would.
+    }
+  }
+  function letSleep() {
+    keepAwake = false;
+    if (wakeLock) {
+      const lock = wakeLock;
+      wakeLock = null;
+      lock.release().catch(() => {});
+    }
+  }
+
+  // The start screen's help line, for fingers instead of keys.
+  function tellTouchHelp() {
+    const help = document.getElementById("help");
+    if (help) help.textContent = "Tap the game to end the intro. The stick moves, FIRE fires, " +
+                                 "HYPER jumps to hyperspace, the two bars pause.";
+  }
+
+  // ---- The page's events ------------------------------------------------
+
+  window.addEventListener("touchstart", () => {
+    if (!touchUsed) {
+      touchUsed = true;
+      tellTouchHelp();
+      update();
+    }
+  }, { capture: true, passive: true });
+  // A touch's end is a gesture the browser lets ask for full screen and a wake lock.
+  window.addEventListener("touchend", () => {
+    if (!firstTap || !game) return;
+    firstTap = false;
+    enterFullScreen();
+    keepAwake = true;
+    stayAwake();
+  }, { capture: true, passive: true });
+  // The browser took the touches (a system gesture, an alert): nothing stays held.
+  window.addEventListener("touchcancel", releaseAll, { capture: true });
+  window.addEventListener("blur", releaseAll);
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) releaseAll();
+    else stayAwake();  // the browser let go of the lock while the page was hidden
+  });
+  window.addEventListener("resize", () => requestAnimationFrame(layOut));
+  window.addEventListener("korvanthplaced", (e) => {
+    placed = e.detail;
+    layOut();
+  });
+  window.addEventListener("korvanthstarted", (e) => {
+    game = e.detail;
+    firstTap = true;
+    update();
+  });
+  window.addEventListener("korvanthended", () => {
+    releaseAll();
+    game = null;
+    letSleep();
+    update();
+  });
+  document.addEventListener("DOMContentLoaded", () => {
+    build();
+    if (touchUsed) tellTouchHelp();
+    update();
+  });
+})();

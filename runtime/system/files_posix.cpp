@@ -1,0 +1,71 @@
+// Files on POSIX systems: a path is bytes already, and a file is bytes too.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "runtime/system/files.h"
+
+namespace rt::files {
+
+bool kindOf(const std::string& path, Kind& kind) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+    kind = Kind::Missing;
+    return true;
+  }
+  kind = S_ISREG(st.st_mode)                           ? Kind::Regular
+         : S_ISLNK(st.st_mode)                         ? Kind::Link
+         : S_ISDIR(st.st_mode)                         ? Kind::Directory
+         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? Kind::Device
+         : S_ISFIFO(st.st_mode)                        ? Kind::Fifo
+         : S_ISSOCK(st.st_mode)                        ? Kind::Socket
+                                                       : Kind::Other;
+  return true;
+}
+
+int createNew(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // less the umask
+}
+
+int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
+std::ptrdiff_t read(int fd, char* buffer, std::size_t size) {
+  ssize_t n;
+  do n = ::read(fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+std::ptrdiff_t writeOnce(int fd, const char* bytes, std::size_t size) {
+  // (A signal that came before any byte was written: nothing was, so again.)
+  ssize_t n;
+  do n = ::write(fd, bytes, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+bool truncate(int fd, std::int64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
+
+bool close(int fd) { return ::close(fd) == 0; }
+
+bool move(const std::string& from, const std::string& to, bool replace) {
+  if (replace) return std::rename(from.c_str(), to.c_str()) == 0;
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without it: a second name, made only where there is none.
+#endif
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+int processId() { return static_cast<int>(::getpid()); }
+
+}  // namespace rt::files

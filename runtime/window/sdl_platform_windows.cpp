@@ -1,0 +1,188 @@
+// The window on Windows: full screen on the desktop's own mode, aware of
+// each monitor's DPI, so that Windows never blurs the enlarged pixels by
+// stretching the window itself. The game is a Windows program with no
+// console: its close requests are the window's own (the close button,
+// Alt+F4, Task Manager's "End task"), which SDL reports as on any desktop.
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/window/sdl_platform.h"
+
+namespace rt::platform {
+namespace {
+
+// Room left around a window for the title bar and the taskbar.
+constexpr int kWindowMargin = 64;
+// No drawable side larger than this, whatever the renderer could take.
+constexpr int kMaxDrawableSide = 16384;
+
+std::string sdlError() {
+  const char* e = SDL_GetError();
+  return e && *e ? e : "unknown SDL error";
+}
+
+// The largest drawable side the renderer takes.
+int maxDrawableSide(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  int side = kMaxDrawableSide;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+    if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+  }
+  return side;
+}
+
+// The streaming texture the frame is uploaded into, at the logical size.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  }
+  return t;
+}
+
+}  // namespace
+
+void prepare() {
+  // The program's own main is called as it is (see main_windows.cpp), not
+  // through SDL's.
+  SDL_SetMainReady();
+  // Window sizes and the drawable in the monitor's pixels; the manifest
+  // built into the game says the same to Windows before SDL starts.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");          // nearest neighbour
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // the game runs on behind other windows
+}
+
+// Nothing to hold: a Windows program with a window gets no signals (and,
+// having no console, no Ctrl+C). Its close requests (the close button,
+// Alt+F4, "End task") are messages to its window, read only once the window
+// is open, so none can end it halfway while it sets up; what ends a process
+// without asking (TerminateProcess) cannot be held back, as SIGKILL cannot.
+void holdCloseSignals() {}
+
+void close(Screen& s) {
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  SDL_Quit();
+  s = {};
+}
+
+Screen open(const char* title, std::string& error) {
+  Screen s;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = sdlError();
+    return s;
+  }
+  auto fail = [&](std::string why) {
+    close(s);
+    error = std::move(why);
+    return Screen{};
+  };
+
+  int w = 1280, h = 720;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    w = desktop.w;
+    h = desktop.h;
+  }
+  // Made hidden and shown once it covers the screen.
+  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  if (!s.window) return fail(sdlError());
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);  // any renderer, software included
+  if (!s.renderer) return fail(sdlError());
+  // A borderless window over the whole monitor: no mode change, and other
+  // windows come and go in front of it as they do on the desktop.
+  SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowWindow(s.window);
+  int pw = 0, ph = 0;
+  if (SDL_GetRendererOutputSize(s.renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return fail(sdlError());
+  s.layout = layoutForScreen(pw, ph);
+  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
+  if (!s.texture) return fail(sdlError());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return s;
+}
+
+bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
+  SDL_Texture* t = makeTexture(s.renderer, widthPixels, heightPixels);
+  if (!t) {
+    error = sdlError();
+    return false;
+  }
+  SDL_DestroyTexture(s.texture);
+  s.texture = t;
+  s.layout.width = widthPixels;
+  s.layout.height = heightPixels;
+  return true;
+}
+
+void present(Screen& s, const FrameBuffer& frame) {
+  SDL_UpdateTexture(s.texture, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+  Placement p = placeFrame(ow, oh, frame.width, frame.height);
+  SDL_Rect dest{p.dest.x, p.dest.y, p.dest.w, p.dest.h};
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
+  SDL_RenderPresent(s.renderer);
+}
+
+void outputSize(const Screen& s, int& width, int& height) {
+  if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) width = height = 0;
+}
+
+void renderDeviceReset(Screen& s) {
+  // Direct3D lost its device (the screen locked, a driver update): the old
+  // texture is gone with it.
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
+}
+
+bool pacesFrames() { return false; }
+
+void wait(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+bool closeRequested() { return false; }
+
+bool drawableFits(const Screen& s) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return false;
+  const int side = maxDrawableSide(s.renderer);
+  if (w <= side && h <= side) return true;
+  // Set it back to the monitor's size, within bounds, and wait for that.
+  SDL_Rect bounds{0, 0, side, side};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &bounds);
+  SDL_SetWindowSize(s.window, std::clamp(bounds.w, 1, side), std::clamp(bounds.h, 1, side));
+  return false;
+}
+
+bool setFullScreen(const Screen& s, bool fullScreen) {
+  SDL_Window* window = s.window;
+  if (fullScreen) return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_SetWindowFullscreen(window, 0) != 0) return false;
+  // The same logical display in a window: the largest whole-number
+  // enlargement that leaves room for the title bar and the taskbar. (Sizes
+  // are in the monitor's pixels: the program is DPI aware.)
+  SDL_Rect usable{0, 0, s.layout.width, s.layout.height};
+  SDL_GetDisplayUsableBounds(display, &usable);
+  int k = 1;
+  while (s.layout.width * (k + 1) <= usable.w - kWindowMargin && s.layout.height * (k + 1) <= usable.h - kWindowMargin)
+    ++k;
+  SDL_SetWindowSize(window, s.layout.width * k, s.layout.height * k);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  return true;
+}
+
+void ended(int) {}
+
+}  // namespace rt::platform

@@ -1,0 +1,92 @@
+# Sourced by run_e2e.sh. What can go wrong around a recording: a SIGTERM in
+# the first moments of a game, a SIGKILL in the middle of one, and a disk
+# that is full from the start or fills up mid-game (on a small tmpfs of our
+# own; skipped where mounting one is not allowed).
+start_display
+
+# The files of recording folder $1, one a line.
+files_in() { (cd "$1" && ls -A); }
+
+# 1. SIGTERM the moment the recording's first file appears (the window not
+#    yet open): status 0, and either nothing at all or a whole recording
+#    that replays to its final state.
+mkdir -p "$work/early"
+for run in $(seq 20); do
+  rm -f "$work/early"/*
+  "$korvanth" --record "$work/early/game.replay" >"$work/early-$run.out" 2>"$work/early-$run.err" &
+  game_pid=$!
+  for _ in $(seq 20000); do [ -n "$(ls -A "$work/early")" ] && break; done
+  kill -TERM "$game_pid"
+  wait_game_end 10 || fail "early SIGTERM $run: the game is still running"
+  [ "$game_status" -eq 0 ] || fail "early SIGTERM $run: exit status $game_status, not 0 (files: $(files_in "$work/early" | tr '\n' ' '))"
+  [ -s "$work/early-$run.err" ] && fail "early SIGTERM $run: the game printed on stderr"
+  left=$(files_in "$work/early" | tr '\n' ' ')
+  if [ -n "$left" ]; then
+    [ "$left" = "game.replay game.replay.final.json " ] || fail "early SIGTERM $run: left $left"
+    last=$("$replay" "$work/early/game.replay" | tail -n1) || fail "early SIGTERM $run: the recording does not replay"
+    [ "$last" = "$(cat "$work/early/game.replay.final.json")" ] || fail "early SIGTERM $run: the final state differs"
+  fi
+done
+say "early SIGTERM: status 0 twenty times, nothing half made (last: ${left:-no files})"
+
+# 2. SIGKILL mid-game: the recording ends on a whole line and replays; no
+#    final state is there to pass for one.
+mkdir -p "$work/killed"
+start_game killed --record "$work/killed/game.replay"
+xdotool windowfocus "$game_window" 2>/dev/null
+xdotool key --delay 30 Right Left space space Up
+sleep 0.3
+kill -KILL "$game_pid"
+wait_game_end 5
+[ "$(files_in "$work/killed")" = game.replay ] || fail "SIGKILL: the folder holds $(files_in "$work/killed" | tr '\n' ' ')"
+"$replay" "$work/killed/game.replay" >/dev/null || fail "SIGKILL: the recording does not replay"
+say "SIGKILL: the recording replays, and no final state is left"
+
+# 3. A full disk, on a tmpfs of 64 KiB.
+small=$work/small
+mkdir -p "$small"
+if ! mount -t tmpfs -o size=64k tmpfs "$small" 2>"$work/mount.log"; then
+  say "full disk: skipped: no tmpfs can be mounted here ($(head -n1 "$work/mount.log"))"
+  return 0
+fi
+mounted=$small
+fill() { dd if=/dev/zero of="$small/filler" bs=4k status=none 2>/dev/null; sync; }
+
+# 3a. Full from the start, --force over an old recording: nothing can be
+#     recorded, the game says so and ends with 1, and the old recording is
+#     as it was, with nothing beside it.
+printf 'display 800 600\ndump\n' >"$small/old.replay"
+fill
+start_game full-start --record "$small/old.replay" --force
+kill -TERM "$game_pid"
+wait_game_end 5 || fail "full disk: the game is still running"
+[ "$game_status" -eq 1 ] || fail "full disk: exit status $game_status, not 1"
+grep -q '^korvanth: the recording is incomplete: .*No space left on device$' "$work/full-start.err" ||
+  fail "full disk: stderr says $(cat "$work/full-start.err")"
+[ "$(cat "$small/old.replay")" = "$(printf 'display 800 600\ndump')" ] || fail "full disk: the old recording changed"
+[ "$(files_in "$small" | tr '\n' ' ')" = "filler old.replay " ] || fail "full disk: the folder holds $(files_in "$small" | tr '\n' ' ')"
+: >"$work/full-start.err"
+say "full disk from the start: status 1, the old recording untouched"
+
+# 3b. Full mid-game: the recording stops on its last whole line and
+#     replays; the game says it is incomplete and ends with 1.
+rm -f "$small"/*
+start_game full-later --record "$small/game.replay"
+# (The window shows a moment before the recording has its first line: a
+# disk full before then leaves no recording at all.)
+for _ in $(seq 100); do [ -s "$small/game.replay" ] && break; sleep 0.05; done
+[ -s "$small/game.replay" ] || fail "disk filling up: no recording in place 5 s after the window"
+fill
+xdotool windowfocus "$game_window" 2>/dev/null
+xdotool key --repeat 400 --delay 4 space
+kill -TERM "$game_pid"
+wait_game_end 5 || fail "disk filling up: the game is still running"
+[ "$game_status" -eq 1 ] || fail "disk filling up: exit status $game_status, not 1"
+grep -q '^korvanth: the recording is incomplete: .*No space left on device$' "$work/full-later.err" ||
+  fail "disk filling up: stderr says $(cat "$work/full-later.err")"
+[ "$(tail -c1 "$small/game.replay" | od -An -c | tr -d ' ')" = '\n' ] || fail "disk filling up: the recording ends mid-line"
+"$replay" "$small/game.replay" >/dev/null || fail "disk filling up: the recording does not replay"
+[ ! -e "$small/game.replay.final.json" ] || fail "disk filling up: a final state for an incomplete recording"
+: >"$work/full-later.err"
+say "disk filling up: status 1, $(grep -c '^key' "$small/game.replay") keys kept in whole lines, and they replay"
+umount "$small" && mounted=""

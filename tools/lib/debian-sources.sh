@@ -1,0 +1,165 @@
+# Sourced by tools/web.sh and tools/windows.sh: Debian packages installed when
+# missing, and libraries built from Debian's own source packages, fetched
+# with an apt of our own in a cache folder outside the clone, once per cache.
+#
+# The sourcing script defines die() and sets, before sourcing:
+#   cache      the cache folder (apt/, logs/ and one prefix per library)
+#   recipe     bumped when a library's build options change
+# and, before build_library: toolchain, the compiler's name and version
+# (written in each library's stamp: a new compiler rebuilds them).
+
+# ---------------------------------------------------------------------------
+# Installs the Debian packages named that are missing (as root, or with sudo).
+install_missing_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+      command -v sudo >/dev/null || die "missing packages (${missing[*]}); run as root or install sudo"
+      sudo="sudo"
+    fi
+    echo "== installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+# One run at a time per cache (two clones may share it): holds a lock on
+# file descriptor 9 until the script ends.
+#   lock_cache <script name>
+lock_cache() {
+  mkdir -p "$cache/logs"
+  exec 9>"$cache/.lock"
+  flock -n 9 || { echo "== waiting for another $1 on $cache"; flock 9; }
+}
+
+# ---------------------------------------------------------------------------
+# The archive's address: the machine's own Debian bookworm main entry, from
+# one-line (.list) or deb822 (.sources) files. Prints the first URI found.
+debian_archive_uri() {
+  local files=() f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && files+=("$f")
+  done
+  [ ${#files[@]} -gt 0 ] || return 0
+  awk '
+    function has(list, word,   n, a, i) {
+      n = split(list, a, /[ \t]+/)
+      for (i = 1; i <= n; i++) if (a[i] == word) return 1
+      return 0
+    }
+    function stanza() {
+      if (uris != "" && enabled != "no" && (has(types, "deb") || has(types, "deb-src")) &&
+          has(suites, "bookworm") && has(comps, "main")) {
+        split(uris, u, /[ \t]+/); print u[1]; found = 1; exit
+      }
+      types = uris = suites = comps = field = ""; enabled = "yes"
+    }
+    FNR == 1 { if (deb822) stanza(); deb822 = (FILENAME ~ /\.sources$/) }
+    deb822 {
+      if ($0 ~ /^[ \t]*#/) next
+      if ($0 ~ /^[ \t]*$/) { stanza(); next }
+      if ($0 ~ /^[ \t]/) { value = $0; sub(/^[ \t]+/, "", value) }
+      else {
+        field = tolower($0); sub(/:.*/, "", field)
+        value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+      }
+      if (field == "types") types = types " " value
+      else if (field == "uris") uris = uris " " value
+      else if (field == "suites") suites = suites " " value
+      else if (field == "components") comps = comps " " value
+      else if (field == "enabled") enabled = tolower(value)
+      sub(/^[ \t]+/, "", uris)
+      next
+    }
+    {
+      line = $0; sub(/#.*/, "", line)
+      if (line !~ /^[ \t]*deb(-src)?[ \t]/) next
+      gsub(/\[[^]]*\]/, "", line)            # drop [options]
+      n = split(line, w, /[ \t]+/)
+      i = (w[1] == "") ? 2 : 1
+      if (n >= i + 3 && w[i + 2] == "bookworm") {
+        for (j = i + 3; j <= n; j++) if (w[j] == "main") { print w[i + 1]; found = 1; exit }
+      }
+    }
+    END { if (!found && deb822) stanza() }
+  ' "${files[@]}"
+}
+
+# ---------------------------------------------------------------------------
+# apt with a source list, lists and cache of its own under $cache/apt: the
+# machine's apt set-up is read (proxies, keyrings) but never changed.
+apt_dir=$cache/apt
+apt_opts=(
+  -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+  -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+  -o "Dir::State::Lists=$apt_dir/lists"
+  -o "Dir::Cache=$apt_dir/cache"
+  -o "Acquire::Languages=none"
+)
+# As root, apt hands downloads to the _apt user, who cannot reach a cache in
+# root's home; the files are checked against the signed index all the same.
+[ "$(id -u)" -eq 0 ] && apt_opts+=(-o "APT::Sandbox::User=root")
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+
+# Writes our deb-src entry and refreshes its index when it is missing, older
+# than a week, or the entry changed. Never writes outside $apt_dir.
+refresh_index() {
+  local uri
+  uri=$(debian_archive_uri)
+  [ -n "$uri" ] || die "no Debian bookworm main entry in /etc/apt/sources.list or /etc/apt/sources.list.d/"
+  [ -r "$keyring" ] || die "$keyring missing (package debian-archive-keyring)"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  local entry="deb-src [signed-by=$keyring] $uri bookworm main"
+  local stamp=$apt_dir/updated
+  if [ "$(cat "$apt_dir/sources.list" 2>/dev/null)" != "$entry" ]; then
+    echo "$entry" >"$apt_dir/sources.list"
+    rm -f "$stamp"
+  fi
+  if [ -f "$stamp" ] && [ -z "$(find "$stamp" -mtime +7)" ]; then
+    return
+  fi
+  echo "== fetching the index of Debian bookworm sources"
+  apt-get "${apt_opts[@]}" -q update --error-on=any >"$cache/logs/apt-update.log" 2>&1 ||
+    die "apt-get update failed (see $cache/logs/apt-update.log)"
+  touch "$stamp"
+}
+
+# Prints "source version" for each source package, as apt would fetch it.
+source_versions() {
+  apt-get "${apt_opts[@]}" source --print-uris "$@" 2>"$cache/logs/apt-source.log" |
+    awk '$2 ~ /\.dsc$/ { f = $2; sub(/\.dsc$/, "", f); split(f, a, "_"); print a[1], a[2] }'
+}
+
+# ---------------------------------------------------------------------------
+# Builds one library into $cache/<name>-<version>. The stamp is written last:
+# a prefix without it (an interrupted build) is removed and built again.
+#   build_library <name> <title> <source package> <version> <build function> [note]
+# The build function gets <source> <build> <prefix> and runs in the work
+# folder; it runs where set -e does not apply, so it chains its steps with &&.
+build_library() {
+  local name=$1 title=$2 srcpkg=$3 version=$4 builder=$5
+  local prefix=$cache/$name-$version
+  local stamp=$prefix/.korvanth-built
+  local want="recipe $recipe, $toolchain"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
+    return
+  fi
+  local upstream=${version%-*}
+  upstream=${upstream#*:}
+  upstream=${upstream%+dfsg}
+  echo "== building $title $upstream${6:+ $6}"
+  local work=$cache/work/$name-$version log=$cache/logs/$name-$version.log
+  rm -rf "$prefix" "$work"
+  mkdir -p "$work/download"
+  {
+    (cd "$work/download" && apt-get "${apt_opts[@]}" -q source --download-only "$srcpkg=$version") &&
+    dpkg-source -x "$work/download/${srcpkg}_${version#*:}.dsc" "$work/src" &&
+    (cd "$work" && "$builder" "$work/src" "$work/build" "$prefix")
+  } >"$log" 2>&1 || die "building $title failed (see $log)"
+  echo "$want" >"$stamp"
+  rm -rf "$work"
+}
