@@ -18,6 +18,11 @@ ticks=$(getconf CLK_TCK)
 
 echo "floor:"
 "$build/bench/korvanth-present-floor" "$seconds"
+# Where OpenGL is only a software rasteriser (Xvfb, no GPU), the game
+# presents with SDL's own software renderer onto X's surface instead: the
+# floor presenting that way too.
+echo "floor, presented as the game presents where OpenGL is not accelerated:"
+SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$build/bench/korvanth-present-floor" "$seconds"
 
 # The game: click through the intro, then fly and fire for the rest of the time.
 "$build/game/korvanth" &

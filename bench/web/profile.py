@@ -8,9 +8,9 @@ of the main thread's busy time (its idle time left out), by their own time.
 
 WebAssembly functions have names only in a build linked with them
 (--profiling-funcs): `bash tools/web.sh build` writes one beside the site,
-build-web/site-names; in the shipped site they show as numbers. "(program)" is the browser's own work outside any
-script (laying out, painting, handing frames on), "(garbage collector)" its
-collector's.
+build-web/site-names; in the shipped site they show as numbers.
+"(program)" is the browser's own work outside any script (laying out,
+painting, handing frames on), "(garbage collector)" its collector's.
 """
 import argparse
 import collections
