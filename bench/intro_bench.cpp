@@ -8,6 +8,7 @@
 // moving at each).
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -32,6 +33,24 @@ struct Figures {
     std::printf("  %-22s median %8.1f us   worst %9.1f us\n", way, samples[samples.size() / 2], samples.back());
   }
 };
+
+// The game headless from its start, `call` run at each time on the game's
+// clock (ms) that `nextMs` gives, until it gives a negative one.
+template <typename Next, typename Call>
+void runCalling(int width, int height, rt::App*& app, Next nextMs, Call call) {
+  rt::runHeadless(
+      width, height,
+      [&](rt::App& a) {
+        app = &a;
+        korvanth::runGame(a);
+      },
+      [&](std::deque<rt::TimedInput>& queue) {
+        const std::int64_t at = nextMs();
+        if (at < 0) return false;
+        queue.push_back(rt::TimedInput::callAt(at, call));
+        return true;
+      });
+}
 
 }  // namespace
 
@@ -62,18 +81,8 @@ int main(int argc, char** argv) {
     plain.samples.push_back(microseconds(t2 - t1));
     if (intro->TitleSize <= 10) atTen.samples.push_back(microseconds(t1 - t0));
   };
-  rt::runHeadless(
-      width, height,
-      [&](rt::App& a) {
-        app = &a;
-        korvanth::runGame(a);
-      },
-      [&](std::deque<rt::TimedInput>& queue) {
-        if (done || ticks >= 1000) return false;
-        ++ticks;
-        queue.push_back(rt::TimedInput::callAt(ticks * 100, measure));
-        return true;
-      });
+  runCalling(width, height, app, [&]() -> std::int64_t { return done || ticks >= 1000 ? -1 : ++ticks * 100; },
+             measure);
   std::printf("intro at %d x %d, one title cycle: %d title ticks, largest title %d pt\n", width, height, ticks, largest);
   ours.print("compositor:");
   plain.print("whole-string bitmap:");
@@ -92,18 +101,9 @@ int main(int argc, char** argv) {
     rt::composeForm(*intro, frame);
     everyFrame.samples.push_back(microseconds(std::chrono::steady_clock::now() - t0));
   };
-  rt::runHeadless(
-      width, height,
-      [&](rt::App& a) {
-        app = &a;
-        korvanth::runGame(a);
-      },
-      [&](std::deque<rt::TimedInput>& queue) {
-        if (done || frames >= 60 * 100) return false;
-        ++frames;
-        queue.push_back(rt::TimedInput::callAt(frames * 1000 / 60, composeFrame));
-        return true;
-      });
+  runCalling(width, height, app,
+             [&]() -> std::int64_t { return done || frames >= 60 * 100 ? -1 : ++frames * 1000 / 60; },
+             composeFrame);
   std::printf("the same cycle at 60 frames a second: %d frames\n", frames);
   everyFrame.print("compositor:");
   return 0;

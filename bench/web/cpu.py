@@ -105,6 +105,17 @@ def open_page(browser, url):
     return page
 
 
+def fight(page, seconds):
+    """Continuous fire, and hyperspace on and off every five seconds: the
+    picture changes on every frame."""
+    page.start_holding("Space")
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        page.press("Enter")
+        page.pump(min(5, max(0.0, end - time.monotonic())))
+    page.stop_holding("Space")
+
+
 def measure(browser, page, act):
     before = sample(browser, page)
     act()
@@ -165,18 +176,7 @@ def main():
             intro = measure(browser, page, lambda: page.pump(seconds))
             page.click(WIDTH // 2, HEIGHT // 2)
             page.pump(1)
-
-            def fight():
-                # Continuous fire, and hyperspace on and off every five seconds:
-                # the picture changes on every frame.
-                page.start_holding("Space")
-                end = time.monotonic() + seconds
-                while time.monotonic() < end:
-                    page.press("Enter")
-                    page.pump(min(5, max(0.0, end - time.monotonic())))
-                page.stop_holding("Space")
-
-            battle = measure(browser, page, fight)
+            battle = measure(browser, page, lambda: fight(page, seconds))
         after = run_floor(bench_url + "floor.html", seconds, "floor after the game")
     finally:
         site.shutdown()

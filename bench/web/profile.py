@@ -16,13 +16,12 @@ import argparse
 import collections
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 sys.path.insert(0, HERE)
 from cdp import Chromium  # noqa: E402
-from cpu import WIDTH, HEIGHT, open_page  # noqa: E402
+from cpu import WIDTH, HEIGHT, fight, open_page  # noqa: E402
 from serve import serve  # noqa: E402
 
 SAMPLE_US = 200
@@ -78,16 +77,7 @@ def main():
             intro = profiled(page, lambda: page.pump(seconds))
             page.click(WIDTH // 2, HEIGHT // 2)
             page.pump(1)
-
-            def fight():
-                page.start_holding("Space")
-                end = time.monotonic() + seconds
-                while time.monotonic() < end:
-                    page.press("Enter")
-                    page.pump(min(5, max(0.0, end - time.monotonic())))
-                page.stop_holding("Space")
-
-            battle = profiled(page, fight)
+            battle = profiled(page, lambda: fight(page, seconds))
     finally:
         site.shutdown()
     report("intro", intro, args.top)
