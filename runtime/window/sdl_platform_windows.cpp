@@ -36,7 +36,8 @@ int maxDrawableSide(SDL_Renderer* renderer) {
 
 // The streaming texture the frame is uploaded into, at the logical size.
 SDL_Texture* makeTexture(SDL_Renderer* renderer, int w, int h) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  // The frame's pixels as they are (frame_buffer.h): no conversion on upload.
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -124,7 +125,7 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   return true;
 }
 
-void present(Screen& s, const FrameBuffer& frame) {
+void present(Screen& s, const FrameBuffer& frame, std::int64_t) {
   SDL_UpdateTexture(s.texture, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(std::uint32_t)));
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
@@ -149,7 +150,10 @@ void renderDeviceReset(Screen& s) {
 
 bool pacesFrames() { return false; }
 
-void wait(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+bool wait(int timeoutMs) {
+  SDL_WaitEventTimeout(nullptr, timeoutMs);
+  return false;  // a minimised window's game runs on
+}
 
 bool closeRequested() { return false; }
 
