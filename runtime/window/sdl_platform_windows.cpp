@@ -9,42 +9,13 @@
 #include <utility>
 
 #include "runtime/window/sdl_platform.h"
+#include "runtime/window/sdl_renderer_screen.h"
 
 namespace rt::platform {
 namespace {
 
 // Room left around a window for the title bar and the taskbar.
 constexpr int kWindowMargin = 64;
-// No drawable side larger than this, whatever the renderer could take.
-constexpr int kMaxDrawableSide = 16384;
-
-std::string sdlError() {
-  const char* e = SDL_GetError();
-  return e && *e ? e : "unknown SDL error";
-}
-
-// The largest drawable side the renderer takes.
-int maxDrawableSide(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  int side = kMaxDrawableSide;
-  if (SDL_GetRendererInfo(renderer, &info) == 0) {
-    if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
-    if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
-  }
-  return side;
-}
-
-// The streaming texture the frame is uploaded into, at the logical size.
-SDL_Texture* makeTexture(SDL_Renderer* renderer, int w, int h) {
-  // The frame's pixels as they are (frame_buffer.h): no conversion on upload.
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // the frame's alpha byte is ignored
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  }
-  return t;
-}
-
 }  // namespace
 
 void prepare() {
@@ -85,60 +56,14 @@ Screen open(const char* title, std::string& error) {
     return Screen{};
   };
 
-  int w = 1280, h = 720;
-  SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-    w = desktop.w;
-    h = desktop.h;
-  }
   // Made hidden and shown once it covers the screen.
-  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-  if (!s.window) return fail(sdlError());
-  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);  // any renderer, software included
-  if (!s.renderer) return fail(sdlError());
+  if (!openHiddenWindow(s, title)) return fail(sdlError());
   // A borderless window over the whole monitor: no mode change, and other
   // windows come and go in front of it as they do on the desktop.
   SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowWindow(s.window);
-  int pw = 0, ph = 0;
-  if (SDL_GetRendererOutputSize(s.renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return fail(sdlError());
-  s.layout = layoutForScreen(pw, ph);
-  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
-  if (!s.texture) return fail(sdlError());
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (!layOutShownWindow(s)) return fail(sdlError());
   return s;
-}
-
-bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
-  SDL_Texture* t = makeTexture(s.renderer, widthPixels, heightPixels);
-  if (!t) {
-    error = sdlError();
-    return false;
-  }
-  SDL_DestroyTexture(s.texture);
-  s.texture = t;
-  s.layout.width = widthPixels;
-  s.layout.height = heightPixels;
-  return true;
-}
-
-void present(Screen& s, const FrameBuffer& frame, std::int64_t) {
-  SDL_UpdateTexture(s.texture, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
-  Placement p = placeFrame(ow, oh, frame.width, frame.height);
-  SDL_Rect dest{p.dest.x, p.dest.y, p.dest.w, p.dest.h};
-  SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
-  SDL_RenderPresent(s.renderer);
-}
-
-void outputSize(const Screen& s, int& width, int& height) {
-  if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) width = height = 0;
 }
 
 void renderDeviceReset(Screen& s) {
