@@ -83,32 +83,7 @@ deps() {
   toolchain="mingw-w64 gcc $gcc_version, runtime $crt_version"
   lock_cache windows.sh
 
-  refresh_index
-  local versions
-  versions=$(source_versions libsdl2 freetype giflib) ||
-    die "apt-get source --print-uris failed (see $cache/logs/apt-source.log)"
-  local sdl2 freetype giflib
-  sdl2=$(awk '$1 == "libsdl2" { print $2 }' <<<"$versions")
-  freetype=$(awk '$1 == "freetype" { print $2 }' <<<"$versions")
-  giflib=$(awk '$1 == "giflib" { print $2 }' <<<"$versions")
-  if [ -z "$sdl2" ] || [ -z "$freetype" ] || [ -z "$giflib" ]; then
-    die "the Debian index lacks libsdl2, freetype or giflib (see $cache/logs/apt-source.log)"
-  fi
-
-  build_library sdl2 SDL2 libsdl2 "$sdl2" build_sdl2 "(first time: a few minutes)"
-  build_library freetype FreeType freetype "$freetype" build_freetype "(first time: a minute)"
-  build_library giflib giflib giflib "$giflib" build_giflib
-
-  # Where the current versions are, for tools/windows/deps.cmake.
-  local current=$cache/current.cmake
-  cat >"$current.tmp" <<EOF
-# Written by tools/windows.sh deps: the libraries tools/windows/deps.cmake points at.
-set(KORVANTH_WINDOWS_SDL2 "$cache/sdl2-$sdl2")
-set(KORVANTH_WINDOWS_FREETYPE "$cache/freetype-$freetype")
-set(KORVANTH_WINDOWS_GIFLIB "$cache/giflib-$giflib")
-EOF
-  # Replaced only when it changed: a newer file makes the build configure afresh.
-  if cmp -s "$current.tmp" "$current"; then rm "$current.tmp"; else mv "$current.tmp" "$current"; fi
+  build_libraries WINDOWS windows.sh "(first time: a few minutes)"
   echo "$cache"
 }
 

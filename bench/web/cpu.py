@@ -144,21 +144,48 @@ def new_per_60(m):
     return 60 * m["carried"] / max(1, m["ticks"] + m["missed"])
 
 
-def run_floor(url, seconds, name):
+def run_floor(url, seconds, name, opener=open_page):
     with Chromium() as browser:
-        page = open_page(browser, url)
+        page = opener(browser, url)
         m = measure(browser, page, lambda: page.pump(seconds))
     report(name, m)
     return m
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def combined(a, b):
+    """Two measures as one (the floor's two halves): every figure summed, the
+    work histogram step by step."""
+    return {k: ([x + y for x, y in zip(a[k], b[k])] if k == "work" else a[k] + b[k]) for k in a}
+
+
+def summarise(floor_name, before, after, intro, battle):
+    """The floor's halves together, the game's intro and battle against it,
+    and the game as a whole."""
+    floor_rate = report(floor_name, combined(before, after))
+    report("game, intro", intro, floor_rate)
+    report("game, battle", battle, floor_rate)
+    game = intro["renderer"] + intro["gpu"] + battle["renderer"] + battle["gpu"]
+    game_rate = game / (intro["seconds"] + battle["seconds"])
+    print(f"game: {game:.2f} s CPU in {intro['seconds'] + battle['seconds']:.0f} s, "
+          f"{game_rate / floor_rate:.2f}x the floor (goal at most 1.10, neither part above 1.15)")
+    print(f"frames in the battle: {new_per_60(battle):.1f} of every 60 frames carried a new one (goal at least 59)")
+
+
+def site_arguments(program):
+    """SITE_DIR and --seconds from the command line; None when SITE_DIR has no page."""
+    parser = argparse.ArgumentParser(prog=program, description=sys.modules["__main__"].__doc__.splitlines()[0])
     parser.add_argument("site_dir")
     parser.add_argument("--seconds", type=float, default=30, help="of the intro, and of the battle (default 30)")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site_dir, "index.html")):
-        print(f"cpu.py: no index.html in {args.site_dir}", file=sys.stderr)
+        print(f"{program}: no index.html in {args.site_dir}", file=sys.stderr)
+        return None
+    return args
+
+
+def main():
+    args = site_arguments("cpu.py")
+    if args is None:
         return 2
     seconds = args.seconds
 
@@ -182,16 +209,7 @@ def main():
         site.shutdown()
         bench.shutdown()
 
-    floor_rate = report("floor (bench/web/floor.html)",
-                        {k: ([a + b for a, b in zip(before[k], after[k])] if k == "work" else before[k] + after[k])
-                         for k in before})
-    report("game, intro", intro, floor_rate)
-    report("game, battle", battle, floor_rate)
-    game = intro["renderer"] + intro["gpu"] + battle["renderer"] + battle["gpu"]
-    game_rate = game / (intro["seconds"] + battle["seconds"])
-    print(f"game: {game:.2f} s CPU in {intro['seconds'] + battle['seconds']:.0f} s, "
-          f"{game_rate / floor_rate:.2f}x the floor (goal at most 1.25)")
-    print(f"frames in the battle: {new_per_60(battle):.1f} of every 60 frames carried a new one (goal at least 59)")
+    summarise("floor (bench/web/floor.html)", before, after, intro, battle)
     return 0
 
 

@@ -9,7 +9,6 @@ animation frame.
 
     bench/web/cpu_phone.py SITE_DIR [--seconds 30]
 """
-import argparse
 import os
 import sys
 import time
@@ -18,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 from cdp import Chromium  # noqa: E402
-from cpu import FRAME_COUNTER, SETTLE, measure, new_per_60, report  # noqa: E402
+from cpu import FRAME_COUNTER, SETTLE, measure, run_floor, site_arguments, summarise  # noqa: E402
 from serve import serve  # noqa: E402
 
 WIDTH, HEIGHT, SCALE = 390, 844, 3
@@ -56,21 +55,9 @@ def centre_of(page, element_id):
                          " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
 
 
-def run_floor(url, seconds, name):
-    with Chromium() as browser:
-        page = open_phone(browser, url)
-        m = measure(browser, page, lambda: page.pump(seconds))
-    report(name, m)
-    return m
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("site_dir")
-    parser.add_argument("--seconds", type=float, default=30, help="of the intro, and of the battle (default 30)")
-    args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.site_dir, "index.html")):
-        print(f"cpu_phone.py: no index.html in {args.site_dir}", file=sys.stderr)
+    args = site_arguments("cpu_phone.py")
+    if args is None:
         return 2
     seconds = args.seconds
 
@@ -81,7 +68,7 @@ def main():
         with Chromium() as browser:
             print(f"{browser.send('Browser.getVersion')['product']}, headless, phone {WIDTH} x {HEIGHT} "
                   f"at device scale {SCALE}, touch", flush=True)
-        before = run_floor(floor_url, seconds, "floor before the game")
+        before = run_floor(floor_url, seconds, "floor before the game", open_phone)
         with Chromium() as browser:
             page = open_phone(browser, site_url)
             if page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]") \
@@ -109,19 +96,12 @@ def main():
                 touch(page, "touchEnd")
 
             battle = measure(browser, page, fight)
-        after = run_floor(floor_url, seconds, "floor after the game")
+        after = run_floor(floor_url, seconds, "floor after the game", open_phone)
     finally:
         site.shutdown()
         bench.shutdown()
 
-    floor_rate = report("floor (bench/web/floor.html, phone)", {k: before[k] + after[k] for k in before})
-    report("game, intro", intro, floor_rate)
-    report("game, battle", battle, floor_rate)
-    game = intro["renderer"] + intro["gpu"] + battle["renderer"] + battle["gpu"]
-    game_rate = game / (intro["seconds"] + battle["seconds"])
-    print(f"game: {game:.2f} s CPU in {intro['seconds'] + battle['seconds']:.0f} s, "
-          f"{game_rate / floor_rate:.2f}x the floor")
-    print(f"frames in the battle: {new_per_60(battle):.1f} of every 60 frames carried a new one")
+    summarise("floor (bench/web/floor.html, phone)", before, after, intro, battle)
     return 0
 
 

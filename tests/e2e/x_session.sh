@@ -1,6 +1,7 @@
 # Sourced by run_e2e.sh: an X display, the game under test on it, and
 # screenshots looked at by korvanth-screen-probe. Expects $korvanth, $probe,
-# $out (screenshots) and $work (scratch) to be set.
+# $out (screenshots) and $work (scratch) to be set; $game_window_seconds, if
+# set, is how long a game's window may take to show (15 s).
 
 game_pid=""
 game_window=""
@@ -53,14 +54,15 @@ find_game_window() {
 # Starts the game (output in $work/NAME.out and .err; any further arguments
 # are the game's) and waits for its window.
 start_game() {
+  local seconds=${game_window_seconds:-15}
   "$korvanth" "${@:2}" >"$work/$1.out" 2>"$work/$1.err" &
   game_pid=$!
-  for _ in $(seq 150); do
+  for _ in $(seq $((seconds * 10))); do
     find_game_window && break
     kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended before showing its window"
     sleep 0.1
   done
-  [ -n "$game_window" ] || fail "$1: no Korvanth window within 15 s"
+  [ -n "$game_window" ] || fail "$1: no Korvanth window within $seconds s"
   say "$1: window $game_window is up"
 }
 

@@ -46,29 +46,8 @@ out=$(realpath "$out")
 work=$(mktemp -d)
 trap 'stop_all; rm -rf "$work"' EXIT
 
-# The game as x_session.sh starts it: wine's 64-bit loader runs in place of
-# the launcher (exec keeps the process id the window is found by).
-korvanth=$work/korvanth
-printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "%s" "$@"\n' "$exe" >"$korvanth"
-chmod +x "$korvanth"
-
-# shellcheck source=../e2e/x_session.sh
-source "$here/../e2e/x_session.sh"
-
-# As x_session.sh's start_game, but waiting up to 60 s for the window: wine's
-# first start in a new prefix (its desktop, Direct3D on OpenGL) takes a
-# while, more on a busy machine.
-start_game() {
-  "$korvanth" "${@:2}" >"$work/$1.out" 2>"$work/$1.err" &
-  game_pid=$!
-  for _ in $(seq 600); do
-    find_game_window && break
-    kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended before showing its window"
-    sleep 0.1
-  done
-  [ -n "$game_window" ] || fail "$1: no Korvanth window within 60 s"
-  say "$1: window $game_window is up"
-}
+# shellcheck source=wine_session.sh
+source "$here/wine_session.sh"
 
 start_display
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)

@@ -49,25 +49,8 @@ out=$(realpath "$out")
 work=$(mktemp -d)
 trap 'stop_all; rm -rf "$work"' EXIT
 
-korvanth=$work/korvanth
-printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "%s" "$@"\n' "$exe" >"$korvanth"
-chmod +x "$korvanth"
-
-# shellcheck source=../e2e/x_session.sh
-source "$here/../e2e/x_session.sh"
-
-# The game's window within 60 s (wine is slow to start on a busy machine).
-start_game() {
-  "$korvanth" "${@:2}" >"$work/$1.out" 2>"$work/$1.err" &
-  game_pid=$!
-  for _ in $(seq 600); do
-    find_game_window && break
-    kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended before showing its window"
-    sleep 0.1
-  done
-  [ -n "$game_window" ] || fail "$1: no Korvanth window within 60 s"
-  say "$1: window $game_window is up"
-}
+# shellcheck source=wine_session.sh
+source "$here/wine_session.sh"
 
 # Runs the game to its end with no window wanted (it fails first); its
 # status in $status, its message in $work/NAME.err.

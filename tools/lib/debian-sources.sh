@@ -163,3 +163,35 @@ build_library() {
   echo "$want" >"$stamp"
   rm -rf "$work"
 }
+
+# SDL2, FreeType and giflib at the versions the index names, each built once
+# with the caller's build_sdl2, build_freetype and build_giflib; then
+# $cache/current.cmake names them for the build's deps.cmake as
+# KORVANTH_<KIND>_SDL2, _FREETYPE and _GIFLIB (replaced only when it changed:
+# a newer file makes the builds configure afresh).
+#   build_libraries <KIND> <the script's name> <SDL2's first-time note>
+build_libraries() {
+  local kind=$1 script=$2 sdl2_note=$3 versions sdl2 freetype giflib
+  refresh_index
+  versions=$(source_versions libsdl2 freetype giflib) ||
+    die "apt-get source --print-uris failed (see $cache/logs/apt-source.log)"
+  sdl2=$(awk '$1 == "libsdl2" { print $2 }' <<<"$versions")
+  freetype=$(awk '$1 == "freetype" { print $2 }' <<<"$versions")
+  giflib=$(awk '$1 == "giflib" { print $2 }' <<<"$versions")
+  if [ -z "$sdl2" ] || [ -z "$freetype" ] || [ -z "$giflib" ]; then
+    die "the Debian index lacks libsdl2, freetype or giflib (see $cache/logs/apt-source.log)"
+  fi
+
+  build_library sdl2 SDL2 libsdl2 "$sdl2" build_sdl2 "$sdl2_note"
+  build_library freetype FreeType freetype "$freetype" build_freetype "(first time: a minute)"
+  build_library giflib giflib giflib "$giflib" build_giflib
+
+  local current=$cache/current.cmake
+  cat >"$current.tmp" <<EOF2
+# Written by tools/$script deps: the libraries tools/${script%.sh}/deps.cmake points at.
+set(KORVANTH_${kind}_SDL2 "$cache/sdl2-$sdl2")
+set(KORVANTH_${kind}_FREETYPE "$cache/freetype-$freetype")
+set(KORVANTH_${kind}_GIFLIB "$cache/giflib-$giflib")
+EOF2
+  if cmp -s "$current.tmp" "$current"; then rm "$current.tmp"; else mv "$current.tmp" "$current"; fi
+}
