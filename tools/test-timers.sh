@@ -3,6 +3,11 @@
 # timer for 10 s on the display; fails if a count is more than one off or a
 # frame was composed before a tick due by then had run.
 #   tools/test-timers.sh BUILD_DIR
+#   (configured with the benchmarks on, and the program built, when needed)
 set -euo pipefail
 build=${1:?usage: test-timers.sh BUILD_DIR}
+# shellcheck source=lib/test-build.sh
+source "$(dirname "$0")/lib/test-build.sh"
+configure_test_build "$build"
+cmake --build "$build" -j"$(nproc)" --target korvanth-timer-accuracy >/dev/null
 "$build/bench/korvanth-timer-accuracy" 10
