@@ -13,8 +13,16 @@ root=$(pwd)
 jobs=$(nproc)
 # shellcheck source=lib/test-build.sh
 source tools/lib/test-build.sh
+# shellcheck source=lib/virtual-display.sh
+source tools/lib/virtual-display.sh
 
 bash tools/install-deps.sh --tests
+
+# Every window of the tests, the extra scripts' included, opens on a virtual
+# display of this run's own, never on the desktop DISPLAY may name.
+trap stop_virtual_display EXIT
+start_virtual_display
+echo "== a virtual display of its own: $DISPLAY"
 
 echo "== build"
 configure_test_build build
