@@ -115,36 +115,43 @@ TEST_F(BattleTest, AfterOneShieldHitAShieldTickRestoresThree) {
   EXPECT_EQ(b.shpShieldBar.Width, kBarWidth);
 }
 
-TEST_F(BattleTest, RegenerationRunsOnWhilePaused) {
-  game.key(kEscape);
-  game.run([&] {
-    b.Energy = 990;
-    b.Shield = 1;
-    b.shpShield.BorderWidth = 1;
-  });
-  game.waitUntil(2000);
-  EXPECT_EQ(b.Energy, 994);
-  EXPECT_EQ(b.Shield, 2);
-  EXPECT_EQ(b.shpShield.BorderWidth, 2);
-  EXPECT_EQ(b.shpEnergyBar.Width, 2400.51f);
-  EXPECT_EQ(b.shpShieldBar.Width, 1610);
-}
+// Energy and shield come back while the game is paused, and never once the
+// ship is gone. Both start low with their bars drawn at 17 twips, which a
+// regeneration tick redraws.
+struct RegenerationCase {
+  const char* name;
+  bool paused, shipGone;
+  std::int64_t until;
+  Integer energy, shield;
+  Single energyBar, shieldBar;
+};
 
-TEST_F(BattleTest, RegenerationStopsForGoodOnceTheShipIsGone) {
-  game.run([&] {
-    b.imgShip.Visible = false;
-    b.Energy = 990;
-    b.Shield = 1;
-    b.shpShield.BorderWidth = 1;
-    b.shpEnergyBar.Width = 17;
-    b.shpShieldBar.Width = 17;
-  });
-  game.waitUntil(10000);
-  EXPECT_EQ(b.Energy, 990);
-  EXPECT_EQ(b.Shield, 1);
-  EXPECT_EQ(b.shpShield.BorderWidth, 1);
-  EXPECT_EQ(b.shpEnergyBar.Width, 17);
-  EXPECT_EQ(b.shpShieldBar.Width, 17);
+TEST(Regeneration, RunsOnWhilePausedAndStopsForGoodOnceTheShipIsGone) {
+  const RegenerationCase cases[] = {
+      {"paused", true, false, 2000, 994, 2, 2400.51f, 1610},
+      {"ship gone", false, true, 10000, 990, 1, 17, 17},
+  };
+  for (const RegenerationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Battle game;
+    FrmBattle& b = game.b;
+    if (c.paused) game.key(kEscape);
+    game.run([&] {
+      if (c.shipGone) b.imgShip.Visible = false;
+      b.Energy = 990;
+      b.Shield = 1;
+      b.shpShield.BorderWidth = 1;
+      b.shpEnergyBar.Width = 17;
+      b.shpShieldBar.Width = 17;
+    });
+    game.waitUntil(c.until);
+    EXPECT_EQ(b.fraPause.Visible, c.paused);
+    EXPECT_EQ(b.Energy, c.energy);
+    EXPECT_EQ(b.Shield, c.shield);
+    EXPECT_EQ(b.shpShield.BorderWidth, c.shield);
+    EXPECT_EQ(b.shpEnergyBar.Width, c.energyBar);
+    EXPECT_EQ(b.shpShieldBar.Width, c.shieldBar);
+  }
 }
 
 }  // namespace
