@@ -1,41 +1,40 @@
 # Sourced by tools/test.sh and the tools/test-*.sh scripts that open
 # windows: an Xvfb of the run's own, whatever DISPLAY says, so that no test
-# window and no synthetic key ever lands on a desktop. Xvfb picks a display
-# number no other X server holds (-displayfd), and the display is checked to
-# answer before DISPLAY names it.
+# window and no synthetic key ever lands on a desktop. The display number
+# is the first from KORVANTH_TEST_DISPLAY_FIRST (100 unless set; a
+# desktop's are the low ones) that no X server holds: neither its lock file
+# nor its socket is there, and the Xvfb started on it answers.
 #
 #   start_virtual_display    starts it and exports DISPLAY; fails with one
-#                            line when it does not come up within 10 s
+#                            line when no display came up
 #   stop_virtual_display     ends it (call it from the script's EXIT trap)
 virtual_display_pid=""
-virtual_display_dir=""
+virtual_display_log=""
 
 start_virtual_display() {
-  virtual_display_dir=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp \
-    3>"$virtual_display_dir/display" 2>"$virtual_display_dir/xvfb.log" &
-  virtual_display_pid=$!
-  local deadline=$((SECONDS + 10)) number=""
-  while [ $SECONDS -lt $deadline ]; do
-    number=$(head -n1 "$virtual_display_dir/display" 2>/dev/null || true)
-    [ -n "$number" ] && break
-    kill -0 "$virtual_display_pid" 2>/dev/null || break
-    sleep 0.1
+  local first=${KORVANTH_TEST_DISPLAY_FIRST:-100} n deadline
+  virtual_display_log=$(mktemp)
+  for n in $(seq "$first" $((first + 99))); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$virtual_display_log" 2>&1 &
+    virtual_display_pid=$!
+    deadline=$((SECONDS + 10))
+    while kill -0 "$virtual_display_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        # Nor a Wayland desktop, which SDL would take when asked.
+        unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+        return 0
+      fi
+      sleep 0.1
+    done
+    # Taken meanwhile by another server, or too slow: the next number.
+    kill "$virtual_display_pid" 2>/dev/null
+    wait "$virtual_display_pid" 2>/dev/null
+    virtual_display_pid=""
   done
-  if [ -z "$number" ]; then
-    echo "Xvfb did not start: $(tail -n1 "$virtual_display_dir/xvfb.log")" >&2
-    return 1
-  fi
-  while ! xdpyinfo -display ":$number" >/dev/null 2>&1; do
-    if [ $SECONDS -ge $deadline ]; then
-      echo "Xvfb on :$number does not answer" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-  export DISPLAY=":$number"
-  # Nor a Wayland desktop, which SDL would take when asked.
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  echo "no virtual display: Xvfb came up on none of :$first to :$((first + 99)) ($(tail -n1 "$virtual_display_log"))" >&2
+  return 1
 }
 
 stop_virtual_display() {
@@ -44,6 +43,6 @@ stop_virtual_display() {
     wait "$virtual_display_pid" 2>/dev/null || true
     virtual_display_pid=""
   fi
-  [ -z "$virtual_display_dir" ] || rm -rf "$virtual_display_dir"
-  virtual_display_dir=""
+  [ -z "$virtual_display_log" ] || rm -f "$virtual_display_log"
+  virtual_display_log=""
 }
