@@ -34,7 +34,14 @@ run_suite() {
   local log
   log=$(mktemp)
   ctest --test-dir "$2" --output-on-failure --no-tests=error -j"$jobs" | tee "$log"
-  counts+=("$1: $(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | sed 's/^0 tests failed out of /all /') passed")
+  local total skipped
+  total=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
+  skipped=$(grep -c '(Skipped)$' "$log" || true)
+  if [ "$skipped" -gt 0 ]; then
+    counts+=("$1: $total tests, $((total - skipped)) passed, $skipped skipped (named above)")
+  else
+    counts+=("$1: $total tests, all passed")
+  fi
   rm -f "$log"
 }
 
