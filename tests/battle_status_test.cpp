@@ -82,19 +82,21 @@ TEST_F(BattleTest, ADownShieldComesBackOnePointEveryTwoSecondsAndGoesUpAtOnce) {
   });
   game.waitUntil(1999);
   EXPECT_EQ(b.Shield, 0);
-  game.waitUntil(2000);
-  EXPECT_EQ(b.Shield, 1);
-  EXPECT_EQ(b.shpShield.BorderStyle, 1);
-  EXPECT_EQ(b.shpShield.BorderWidth, 1);
-  EXPECT_EQ(b.shpShieldBar.Width, 805) << "a third of the border";
-  EXPECT_FALSE(b.shpShield.Visible) << "the ring shows only in a flash";
-  game.waitUntil(4000);
-  EXPECT_EQ(b.Shield, 2);
-  EXPECT_EQ(b.shpShield.BorderWidth, 2);
-  EXPECT_EQ(b.shpShieldBar.Width, 1610);
-  game.waitUntil(6000);
-  EXPECT_EQ(b.Shield, 3);
-  EXPECT_EQ(b.shpShield.BorderWidth, 3);
+  // A point every two seconds, the ring as wide, the bar a third of the
+  // border a point.
+  struct Step {
+    std::int64_t at;
+    Integer shield;
+    Single bar;
+  };
+  for (const Step& step : {Step{2000, 1, 805}, Step{4000, 2, 1610}, Step{6000, 3, kBarWidth}}) {
+    game.waitUntil(step.at);
+    EXPECT_EQ(b.Shield, step.shield) << step.at;
+    EXPECT_EQ(b.shpShield.BorderWidth, step.shield) << step.at;
+    EXPECT_EQ(b.shpShieldBar.Width, step.bar) << step.at;
+    EXPECT_EQ(b.shpShield.BorderStyle, 1) << step.at;
+    EXPECT_FALSE(b.shpShield.Visible) << "the ring shows only in a flash";
+  }
   game.run([&] { b.shpShieldBar.Width = 17; });
   game.waitUntil(8000);
   EXPECT_EQ(b.Shield, 3);
