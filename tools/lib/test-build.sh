@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tools/test.sh and the tools/test-*.sh scripts that need the
 # native build: configures a build folder with every option the tests need,
 # given each time, so a folder configured otherwise before (tools/play.sh's

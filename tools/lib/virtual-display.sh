@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tools/test.sh and the tools/test-*.sh scripts that open
 # windows: an Xvfb of the run's own, whatever DISPLAY says, so that no test
 # window and no synthetic key ever lands on a desktop. The display number
