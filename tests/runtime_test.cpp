@@ -695,7 +695,7 @@ TEST(Fonts, EachRoleIsDrawnWithItsOwnFaceAndAnUnknownNameWithThePlainSans) {
       {{"Impact", 40, false}, "DejaVu Sans Condensed Bold"},
       {{"Impact", 40, true}, "DejaVu Sans Condensed Bold"},
       {{"Courier New", 10, false}, "Korvanth Sans Regular"},
-      {{"MS Sans Serif", 10, true}, "Korvanth Sans Bold"},
+      {{"Tahoma", 10, true}, "Korvanth Sans Bold"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(faceName(c.font), c.face) << c.font.name << (c.font.bold ? " bold" : "");
