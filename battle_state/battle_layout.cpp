@@ -98,7 +98,7 @@ void BattleState::layOut() {
   KeyPreview = true;
 
   // The pause frame with its one button, and the status panel.
-  const rt::Font pauseFont{"MS Sans Serif", 9.75f, true};
+  const rt::Font pauseFont{"Sans Serif", 9.75f, true};
   fraPause.Move(4020, 6180, 1815, 2355);
   fraPause.Visible = false;
   fraPause.BackColor = kBlack;
@@ -115,7 +115,7 @@ void BattleState::layOut() {
   fraStatus.Caption = "Ship Status";
   fraStatus.ForeColor = kYellow;
   fraStatus.BackColor = kBlack;
-  fraStatus.font = rt::Font{"MS Sans Serif", 8.25f, true};
+  fraStatus.font = rt::Font{"Sans Serif", 8.25f, true};
   // Each white outline lies over its bar.
   fraStatus.setDrawOrder({&shpEnergyBorder, &lblEnergy, &lblHitPoints, &lblArmour, &lblShield, &shpArmorBorder,
                           &shpShieldBorder, &shpShieldBar, &shpHPBorder, &shpHPBar, &shpArmorBar, &shpEnergyBar});

@@ -22,6 +22,7 @@
 #include "recording/script.h"
 #include "recording/script_feed.h"
 #include "recording/script_recorder.h"
+#include "runtime/forms/key_codes.h"
 #include "replay/runner.h"
 #include "tests/support/headless_session.h"
 
@@ -127,8 +128,8 @@ TEST_F(Recording, TheScriptReplaysToTheFinalStateTheGameWrote) {
     s.click("frmIntro");
     for (int i = 0; i < 5; ++i) {
       s.wait(45);
-      s.onProgram([&] { recorder.key(s.app().now(), 32); });
-      s.key(32);
+      s.onProgram([&] { recorder.key(s.app().now(), rt::keys::kSpace); });
+      s.key(rt::keys::kSpace);
     }
     s.onProgram([&] { recorder.click(s.app().now(), "frmBattle"); });  // reached nothing a script can name
     s.wait(333);
@@ -151,7 +152,7 @@ TEST_F(Recording, TheEndOfTheProgramIsTheFinalLine) {
   ASSERT_TRUE(recorder.open(path_, false, error)) << error;
   recorder.start(800, 600);
   recorder.click(0, "frmIntro");
-  recorder.key(250, 27);
+  recorder.key(250, rt::keys::kEscape);
   recorder.click(900, "cmdExit");
   recorder.ended(900);
   EXPECT_EQ(readFile(path_), "display 800 600\nclick frmIntro\nwait 250\nkey 27\nwait 650\nclick cmdExit\ndump\n");
@@ -192,7 +193,7 @@ TEST_F(Recording, AnOldFileStaysUntilTheFirstLineAndTheFinalStateComesOnlyAtTheE
     ASSERT_TRUE(recorder.open(path_, true, error)) << error;
     recorder.start(800, 600);
     EXPECT_EQ(readFile(path_), "display 800 600\n");  // in FILE's place with its first line
-    recorder.key(40, 32);
+    recorder.key(40, rt::keys::kSpace);
     // A crash now leaves the recording, and no final state that is not one.
     EXPECT_EQ(listing(dir_), std::vector<std::string>{"game.replay"});
     recorder.ended(40);
@@ -276,8 +277,8 @@ TEST_F(Recording, AShortWriteLeavesOnlyWholeLines) {
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
   recorder.start(800, 600);           // 16 bytes
   recorder.click(0, "frmIntro");      // 15
-  recorder.key(250, 27);              // 9 + 7: cut short
-  recorder.key(300, 27);
+  recorder.key(250, rt::keys::kEscape);  // 9 + 7: cut short
+  recorder.key(300, rt::keys::kEscape);
   recorder.ended(300);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
@@ -290,7 +291,8 @@ TEST_F(Recording, AShortWriteLeavesOnlyWholeLines) {
 
 TEST(ScriptFeed, GivesTheKeysAndClicksAtTheirTimesAndEndsAfterTheLastWait) {
   recording::ParseResult parsed =
-      recording::parseScript("display 640 480\nwait 100\nclick lblTitle\nrepeat 38 3 20\ndump\nwait 5\nkey 13\nwait 70\n");
+      recording::parseScript("display 640 480\nwait 100\nclick lblTitle\nrepeat " + std::to_string(rt::keys::kUp) +
+                             " 3 20\ndump\nwait 5\nkey " + std::to_string(rt::keys::kEnter) + "\nwait 70\n");
   ASSERT_TRUE(parsed.ok);
   recording::ScriptFeed feed(parsed.script);
   std::vector<std::string> seen;
@@ -300,8 +302,8 @@ TEST(ScriptFeed, GivesTheKeysAndClicksAtTheirTimesAndEndsAfterTheLastWait) {
                                                                           : " click " + in.target));
     feed.pop();
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"100 click lblTitle", "100 key 38", "120 key 38", "140 key 38",
-                                            "145 key 13"}));
+  const std::string up = " key " + std::to_string(rt::keys::kUp), enter = " key " + std::to_string(rt::keys::kEnter);
+  EXPECT_EQ(seen, (std::vector<std::string>{"100 click lblTitle", "100" + up, "120" + up, "140" + up, "145" + enter}));
   EXPECT_EQ(feed.endsAt(), 215);
 }
 

@@ -76,6 +76,14 @@ TEST_F(BattleTest, OnEachTickDrawsAThousandColouredDotsFromFiveThousandValues) {
   game.waitUntil(15);
   expectDots(b, replay, true);
   expectSameSequence(b, replay);
+  // The same, anchored at the fixed seed without the formulas above: the
+  // first and the last dot.
+  EXPECT_EQ(b.dots().front().x, 6516);
+  EXPECT_EQ(b.dots().front().y, 2592);
+  EXPECT_EQ(b.dots().front().colour, 12191478);
+  EXPECT_EQ(b.dots().back().x, 7694);
+  EXPECT_EQ(b.dots().back().y, 7266);
+  EXPECT_EQ(b.dots().back().colour, 11362432);
   EXPECT_EQ(b.DrawWidth, 1);
   EXPECT_EQ(b.tmrStars.Interval(), 100) << "hyperspace leaves the star field running";
 

@@ -135,18 +135,23 @@ TEST_F(BattleTest, SpaceArmsTheGunForOneTrigger) {
 
 TEST_F(BattleTest, WhilePausedEnterOnlySwitchesHyperspaceOff) {
   game.key(kEscape);
+  ASSERT_TRUE(b.fraPause.Visible);
   game.key(kEnter);
   EXPECT_EQ(b.HyperOn, 0) << "Enter does not switch hyperspace on while paused";
   EXPECT_EQ(b.tmrHyper.Interval(), 0);
 
   game.key(kEscape);
+  ASSERT_FALSE(b.fraPause.Visible);
   game.key(kEnter);
   EXPECT_EQ(b.HyperOn, 1);
   EXPECT_EQ(b.tmrHyper.Interval(), 10);
   game.key(kEscape);
+  ASSERT_TRUE(b.fraPause.Visible);
+  ASSERT_EQ(b.tmrEnemy.Interval(), 0) << "the formation stands still: paused";
   game.key(kEnter);
   EXPECT_EQ(b.HyperOn, 0) << "but switches it off";
   EXPECT_EQ(b.tmrHyper.Interval(), 10) << "its timer runs on";
+  EXPECT_TRUE(b.fraPause.Visible) << "and the game stays paused";
 }
 
 TEST_F(BattleTest, EscapePausesOnlyStarsAndFormationsAndResumesThemAtOneHundred) {

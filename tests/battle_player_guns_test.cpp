@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "tests/support/battle_fixture.h"
 
@@ -79,30 +80,43 @@ TEST_F(BattleTest, ABusyPairCostsEnergyRedrawsStartsTheFlightButShowsNoNewPair) 
   EXPECT_EQ(b.Energy, 998);
 }
 
-TEST_F(BattleTest, ANextPairStillInFlightJumpsBackOntoTheShip) {
-  game.run([&] {
-    putPair(b, 0, 9000, 3000, 9300, 3000);
-    putPair(b, 1, 11000, 7000, 11300, 7000);
-  });
-  game.key(kSpace);
-  game.waitUntil(10);
-  EXPECT_EQ(b.ShotSlot, 1);
-  EXPECT_TRUE(b.shpShot1[1].Visible);
-  expectAt(b.shpShot1[1], 3840, 5040);
-  expectAt(b.shpShot2[1], 4140, 5040);
-}
+// A trigger takes the slot after the last pair fired, wrapping after pair
+// 99, and puts that slot's pair on the ship whatever it was doing: a pair
+// still in flight there jumps back and flies on from the ship; a free one
+// waits there hidden while the slot before is busy.
+struct NextSlotCase {
+  const char* name;
+  Integer lastSlot;
+  struct Pair {
+    Integer slot;
+    Single left, top;  // the first shot's; the second is 300 twips right of it
+  };
+  std::vector<Pair> inFlight;  // before the trigger
+  Integer slot;
+  bool shown;
+};
 
-TEST_F(BattleTest, AfterPairNinetyNineTheSlotWrapsToZero) {
-  game.run([&] {
-    b.ShotSlot = 99;
-    putPair(b, 99, 9000, 3000, 9300, 3000);
-  });
-  game.key(kSpace);
-  game.waitUntil(10);
-  EXPECT_EQ(b.ShotSlot, 0);
-  EXPECT_FALSE(b.shpShot1[0].Visible);
-  expectAt(b.shpShot1[0], 3840, 5040);
-  EXPECT_EQ(b.Energy, 999);
+TEST(PlayerGuns, TheTriggerTakesTheNextSlotAndPutsItsPairOnTheShip) {
+  const NextSlotCase cases[] = {
+      {"the next pair still in flight", 0, {{0, 9000, 3000}, {1, 11000, 7000}}, 1, true},
+      {"after pair 99, slot 0", 99, {{99, 9000, 3000}}, 0, false},
+  };
+  for (const NextSlotCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Battle game;
+    FrmBattle& b = game.b;
+    game.run([&] {
+      b.ShotSlot = c.lastSlot;
+      for (const NextSlotCase::Pair& p : c.inFlight) putPair(b, p.slot, p.left, p.top, p.left + 300, p.top);
+    });
+    game.key(kSpace);
+    game.waitUntil(10);
+    EXPECT_EQ(b.ShotSlot, c.slot);
+    EXPECT_EQ(b.shpShot1[c.slot].Visible, c.shown);
+    expectAt(b.shpShot1[c.slot], 3840, 5040);
+    expectAt(b.shpShot2[c.slot], 4140, 5040);
+    EXPECT_EQ(b.Energy, 999);
+  }
 }
 
 TEST_F(BattleTest, APairThatLeftTheScreenIsFiredAgainFromTheSameSlot) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "battle/program.h"
 #include "runtime/values/random.h"
@@ -71,6 +72,19 @@ TEST_P(StarSeeding, TakesTwoThousandRndValuesXThenYAndDrawsTheFieldWhite) {
     ASSERT_EQ(d.width, dotWidthOf(n)) << "star " << n;
   }
   EXPECT_EQ(f.DrawWidth, 3);
+}
+
+TEST(BattleStars, AtTheFixedSeedTheFieldStandsWhereItAlwaysHas) {
+  // The seeding above, anchored without its formula: an 800 x 600 display,
+  // the intro clicked away at once.
+  Battle game;
+  const FrmBattle& b = game.b;
+  const std::pair<int, std::pair<Integer, Integer>> stars[] = {
+      {1, {8090, 7382}}, {2, {5661, 8319}}, {3, {1120, 6054}}, {1000, {638, 4192}}};
+  for (const auto& [n, at] : stars) {
+    EXPECT_EQ(b.StarX[n - 1], at.first) << "star " << n;
+    EXPECT_EQ(b.StarY[n - 1], at.second) << "star " << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Battle, StarSeeding,

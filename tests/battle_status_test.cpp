@@ -82,19 +82,21 @@ TEST_F(BattleTest, ADownShieldComesBackOnePointEveryTwoSecondsAndGoesUpAtOnce) {
   });
   game.waitUntil(1999);
   EXPECT_EQ(b.Shield, 0);
-  game.waitUntil(2000);
-  EXPECT_EQ(b.Shield, 1);
-  EXPECT_EQ(b.shpShield.BorderStyle, 1);
-  EXPECT_EQ(b.shpShield.BorderWidth, 1);
-  EXPECT_EQ(b.shpShieldBar.Width, 805) << "a third of the border";
-  EXPECT_FALSE(b.shpShield.Visible) << "the ring shows only in a flash";
-  game.waitUntil(4000);
-  EXPECT_EQ(b.Shield, 2);
-  EXPECT_EQ(b.shpShield.BorderWidth, 2);
-  EXPECT_EQ(b.shpShieldBar.Width, 1610);
-  game.waitUntil(6000);
-  EXPECT_EQ(b.Shield, 3);
-  EXPECT_EQ(b.shpShield.BorderWidth, 3);
+  // A point every two seconds, the ring as wide, the bar a third of the
+  // border a point.
+  struct Step {
+    std::int64_t at;
+    Integer shield;
+    Single bar;
+  };
+  for (const Step& step : {Step{2000, 1, 805}, Step{4000, 2, 1610}, Step{6000, 3, kBarWidth}}) {
+    game.waitUntil(step.at);
+    EXPECT_EQ(b.Shield, step.shield) << step.at;
+    EXPECT_EQ(b.shpShield.BorderWidth, step.shield) << step.at;
+    EXPECT_EQ(b.shpShieldBar.Width, step.bar) << step.at;
+    EXPECT_EQ(b.shpShield.BorderStyle, 1) << step.at;
+    EXPECT_FALSE(b.shpShield.Visible) << "the ring shows only in a flash";
+  }
   game.run([&] { b.shpShieldBar.Width = 17; });
   game.waitUntil(8000);
   EXPECT_EQ(b.Shield, 3);
@@ -115,36 +117,43 @@ TEST_F(BattleTest, AfterOneShieldHitAShieldTickRestoresThree) {
   EXPECT_EQ(b.shpShieldBar.Width, kBarWidth);
 }
 
-TEST_F(BattleTest, RegenerationRunsOnWhilePaused) {
-  game.key(kEscape);
-  game.run([&] {
-    b.Energy = 990;
-    b.Shield = 1;
-    b.shpShield.BorderWidth = 1;
-  });
-  game.waitUntil(2000);
-  EXPECT_EQ(b.Energy, 994);
-  EXPECT_EQ(b.Shield, 2);
-  EXPECT_EQ(b.shpShield.BorderWidth, 2);
-  EXPECT_EQ(b.shpEnergyBar.Width, 2400.51f);
-  EXPECT_EQ(b.shpShieldBar.Width, 1610);
-}
+// Energy and shield come back while the game is paused, and never once the
+// ship is gone. Both start low with their bars drawn at 17 twips, which a
+// regeneration tick redraws.
+struct RegenerationCase {
+  const char* name;
+  bool paused, shipGone;
+  std::int64_t until;
+  Integer energy, shield;
+  Single energyBar, shieldBar;
+};
 
-TEST_F(BattleTest, RegenerationStopsForGoodOnceTheShipIsGone) {
-  game.run([&] {
-    b.imgShip.Visible = false;
-    b.Energy = 990;
-    b.Shield = 1;
-    b.shpShield.BorderWidth = 1;
-    b.shpEnergyBar.Width = 17;
-    b.shpShieldBar.Width = 17;
-  });
-  game.waitUntil(10000);
-  EXPECT_EQ(b.Energy, 990);
-  EXPECT_EQ(b.Shield, 1);
-  EXPECT_EQ(b.shpShield.BorderWidth, 1);
-  EXPECT_EQ(b.shpEnergyBar.Width, 17);
-  EXPECT_EQ(b.shpShieldBar.Width, 17);
+TEST(Regeneration, RunsOnWhilePausedAndStopsForGoodOnceTheShipIsGone) {
+  const RegenerationCase cases[] = {
+      {"paused", true, false, 2000, 994, 2, 2400.51f, 1610},
+      {"ship gone", false, true, 10000, 990, 1, 17, 17},
+  };
+  for (const RegenerationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Battle game;
+    FrmBattle& b = game.b;
+    if (c.paused) game.key(kEscape);
+    game.run([&] {
+      if (c.shipGone) b.imgShip.Visible = false;
+      b.Energy = 990;
+      b.Shield = 1;
+      b.shpShield.BorderWidth = 1;
+      b.shpEnergyBar.Width = 17;
+      b.shpShieldBar.Width = 17;
+    });
+    game.waitUntil(c.until);
+    EXPECT_EQ(b.fraPause.Visible, c.paused);
+    EXPECT_EQ(b.Energy, c.energy);
+    EXPECT_EQ(b.Shield, c.shield);
+    EXPECT_EQ(b.shpShield.BorderWidth, c.shield);
+    EXPECT_EQ(b.shpEnergyBar.Width, c.energyBar);
+    EXPECT_EQ(b.shpShieldBar.Width, c.shieldBar);
+  }
 }
 
 }  // namespace

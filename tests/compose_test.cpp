@@ -65,6 +65,14 @@ int inkOutside(const rt::FrameBuffer& f, std::uint32_t background, int x0, int y
   return n;
 }
 
+// White text on whatever lies behind the label.
+void whiteText(rt::Label& l, const rt::Font& font, const std::string& caption) {
+  l.Transparent = true;
+  l.ForeColor = RGB(255, 255, 255);
+  l.setFont(font);
+  l.setCaption(caption);
+}
+
 rt::Image solidImage(int w, int h, std::uint32_t argb) {
   rt::Image img;
   img.width = w;
@@ -427,10 +435,7 @@ TEST(ComposeLabel, AutoSizeBoxHoldsItsTextAndAlignmentPlacesIt) {
   BareForm form(app);
   rt::Label fitted{form, "fitted"};
   fitted.AutoSize = true;
-  fitted.Transparent = true;
-  fitted.ForeColor = RGB(255, 255, 255);
-  fitted.setFont({"Impact", 40, false});
-  fitted.setCaption("Korvanth");
+  whiteText(fitted, {"Impact", 40, false}, "Korvanth");
   fitted.Move(twips(10), twips(10), twips(fitted.Width / 15), twips(fitted.Height / 15));
   form.setDrawOrder({&fitted});
   rt::FrameBuffer f = compose(form);
@@ -445,10 +450,7 @@ TEST(ComposeLabel, AutoSizeBoxHoldsItsTextAndAlignmentPlacesIt) {
 
   // Alignment within a wide box: the same ink, moved to the left, right or middle.
   rt::Label l{form, "l"};
-  l.Transparent = true;
-  l.ForeColor = RGB(255, 255, 255);
-  l.setFont({"Arial", 12, false});
-  l.setCaption("Mid");
+  whiteText(l, {"Arial", 12, false}, "Mid");
   l.Move(twips(20), twips(40), twips(200), twips(30));
   form.setDrawOrder({&l});
   Ink aligned[3];
@@ -471,10 +473,7 @@ TEST(ComposeLabel, TextIsCutToTheLabelsBox) {
   BareForm form(app);
   rt::Label l{form, "l"};
   l.Move(twips(10), twips(10), twips(20), twips(12));
-  l.Transparent = true;
-  l.ForeColor = RGB(255, 255, 255);
-  l.setFont({"Arial", 14, true});
-  l.setCaption("WWWWWWWW");
+  whiteText(l, {"Arial", 14, true}, "WWWWWWWW");
   form.setDrawOrder({&l});
   rt::FrameBuffer f = compose(form);
   EXPECT_GT(inkOf(f, 0).count, 20);
@@ -486,10 +485,7 @@ TEST(ComposeLabel, HugeTextDrawsOnlyWhereItMeetsTheFrame) {
   BareForm form(app);
   rt::Label huge{form, "huge"};
   huge.AutoSize = true;
-  huge.Transparent = true;
-  huge.ForeColor = RGB(255, 255, 255);
-  huge.setFont({"Impact", 2000, false});
-  huge.setCaption("Korvanth");
+  whiteText(huge, {"Impact", 2000, false}, "Korvanth");
   ASSERT_GT(huge.Height, twips(5 * 240));
   form.setDrawOrder({&huge});
 
@@ -561,11 +557,9 @@ TEST(ComposeLabel, ComposingOnTwoThreadsAtOnceDrawsTheSame) {
   BareForm form(app);
   rt::Label text{form, "text"};
   text.Move(twips(0), twips(0), twips(160), twips(120));
-  text.Transparent = true;
-  text.ForeColor = RGB(255, 255, 255);
   std::string caption;
   for (int i = 0; i < 40; ++i) caption += "Korvanth ";
-  text.setCaption(caption);
+  whiteText(text, rt::Font{}, caption);
   form.setDrawOrder({&text});
   const rt::FrameBuffer expected = compose(form);
   bool same[2] = {true, true};

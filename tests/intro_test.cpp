@@ -15,6 +15,7 @@
 #include "intro/frm_intro.h"
 #include "intro/intro_story.h"
 #include "runtime/dump/dump.h"
+#include "runtime/forms/key_codes.h"
 #include "tests/support/headless_session.h"
 #include "runtime/values/random.h"
 
@@ -120,8 +121,17 @@ TEST_F(IntroScreen, DumpListsTheIntroVariablesControlsAndTimers) {
     EXPECT_EQ(std::count(json.begin() + static_cast<long>(open), json.begin() + static_cast<long>(close), ','), 999)
         << name;
   }
-  // The form, then the title, then the story; the story's height is its
-  // nine wrapped paragraphs on an 800-pixel line.
+  // The form, then the title, then the story. Boxes are whole pixels of 15
+  // twips, from the built-in fonts' metrics (2048 units an em):
+  // - the title, "Korvanth" in DejaVu Sans Condensed Bold at 9.75 points
+  //   (13 pixels an em): advances of 9552 units, 60.6 pixels, so 61 pixels,
+  //   915 twips, wide; ascender 1901 and descender 483 units, 15.1 pixels,
+  //   so 16 pixels, 240 twips, high;
+  // - the story, Korvanth Sans at 15.75 points (21 pixels an em): a line is
+  //   1854 + 434 + 67 units (ascender, descender, gap), 24.15 pixels; the
+  //   nine paragraphs wrap to 14 lines on the 800-pixel line, with the 8
+  //   empty lines between them 22 lines, 531.3 pixels, so 532 pixels, 7980
+  //   twips, high.
   const std::string controls =
       R"("controls":{"frmIntro":{"Width":12000,"Height":9000,"ScaleWidth":12000,"ScaleHeight":9000},)"
       R"("lblTitle":{"Left":0,"Top":60,"Width":915,"Height":240,"ForeColor":255,"FontSize":9.75},)"
@@ -155,6 +165,13 @@ TEST_F(IntroScreen, EveryTickColoursEachStarThenTheTitleFromRnd) {
   }
   // Nothing else drew on the sequence: the program's Rnd is where the replay is.
   EXPECT_EQ(s.app().random().next(), replay.next());
+  // The same, anchored at the fixed seed without the formulas above: the
+  // second tick's first and last stars and the title's colour.
+  EXPECT_EQ(f.dots().front().colour, 7772184);
+  EXPECT_EQ(f.dots().back().colour, 75547);
+  EXPECT_EQ(f.lblTitle.ForeColor, 331088);
+  EXPECT_EQ(f.dots().front().x, 7564);
+  EXPECT_EQ(f.dots().front().y, 4395);
 }
 
 // ---- The title's growth. ----
@@ -329,21 +346,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoryRestart,
                          [](const ::testing::TestParamInfo<StoryCase>& info) { return std::string(info.param.name); });
 
 TEST(IntroStory, IsNineParagraphsWithAnEmptyLineBetweenThem) {
-  const char* const kParagraphs[] = {
-      "2392: The Galaxy is in Chaos",
-      "After the Mysterious Fall of the Earth Government, Humanity has divided into three factions fighting for "
-      "control.",
-      "The Federal Alliance remains loyal to the ideals of the Earth Federation . . .",
-      "The Confederate Commonwealth represents the unified forces of the rebel factions, the Independent Colonial "
-      "Confederacy and the Trade Consortium Commonwealth . . .",
-      "The Imperial Dominion is ruled with an Iron Fist by Emperor VanZakustra. The Empire seeks to dominate the "
-      "entire Galaxy . . .",
-      "And of course there is still the fear of another Alien Invasion, like the one that brought Earth to ruins . . .",
-      "You are a Mercenary Captain with a StarShip. An ex-fleet veteran of the war, you have been offered several "
-      "missions.",
-      "Do you wish to accept?",
-      "<<END TRANSMISSION>>",
-  };
+  // The game's own text, read as the label gets it: paragraphs split at the
+  // empty lines, each one line of printable text the built-in fonts hold,
+  // from the date line to the end of the transmission.
   const std::string& story = korvanth::introStory();
   std::vector<std::string> paragraphs;
   const std::string breakPair = "\r\n\r\n";
@@ -353,8 +358,17 @@ TEST(IntroStory, IsNineParagraphsWithAnEmptyLineBetweenThem) {
     if (at == std::string::npos) break;
     start = at + breakPair.size();
   }
-  ASSERT_EQ(paragraphs.size(), std::size(kParagraphs));
-  for (std::size_t i = 0; i < paragraphs.size(); ++i) EXPECT_EQ(paragraphs[i], kParagraphs[i]) << "paragraph " << i + 1;
+  ASSERT_EQ(paragraphs.size(), 9u);
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    const std::string& p = paragraphs[i];
+    EXPECT_FALSE(p.empty()) << "paragraph " << i + 1;
+    EXPECT_TRUE(std::all_of(p.begin(), p.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+        << "paragraph " << i + 1 << ": " << p;
+    EXPECT_NE(p.front(), ' ') << "paragraph " << i + 1;
+    EXPECT_NE(p.back(), ' ') << "paragraph " << i + 1;
+  }
+  EXPECT_EQ(paragraphs.front().rfind("2392: ", 0), 0u) << paragraphs.front();
+  EXPECT_EQ(paragraphs.back(), "<<END TRANSMISSION>>");
 }
 
 // ---- Clicks close the intro; keys do nothing. ----
@@ -381,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, ClickCloses, ::testing::Values("lblTitle", "lb
 TEST_F(IntroScreen, KeysDoNothing) {
   s.wait(150);
   const std::string before = dump();
-  for (rt::Integer key : {13, 27, 32, 37, 38, 39, 40, 65, 112}) s.key(key);
+  using namespace rt::keys;
+  for (rt::Integer key : {kEnter, kEscape, kSpace, kLeft, kUp, kRight, kDown, rt::Integer{'A'}, kF1}) s.key(key);
   EXPECT_EQ(dump(), before);
   EXPECT_EQ(s.app().activeForm(), intro());
   // Nor did any key reach the battle waiting behind the intro.

@@ -17,6 +17,7 @@
 #include "battle/program.h"
 #include "runtime/dump/dump.h"
 #include "runtime/forms/form.h"
+#include "runtime/forms/key_codes.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/expected.h"
 #include "replay/runner.h"
@@ -27,6 +28,10 @@ namespace {
 using namespace replay;
 using namespace recording;
 using namespace replaytest;
+using namespace rt::keys;
+
+// A key code as a script writes it.
+std::string vk(rt::Integer code) { return std::to_string(code); }
 
 // ---- A stand-in program with the game's shape: frmBattle's Load shows
 // frmIntro modally, a click on the intro unloads it, cmdExit ends. ----
@@ -43,7 +48,7 @@ class StandInIntro : public rt::Form {
   // Unlike the game's intro, Enter closes this one: a key that ends the
   // modal wait in the middle of a repeat.
   void KeyDown(rt::Integer keyCode, rt::Integer) override {
-    if (keyCode == 13) Unload();
+    if (keyCode == kEnter) Unload();
   }
 };
 
@@ -62,7 +67,7 @@ class StandInBattle : public rt::Form, public rt::DumpsVariables {
   }
   void KeyDown(rt::Integer keyCode, rt::Integer) override {
     log_.keys.emplace_back(app().now(), keyCode);
-    if (keyCode == 35) app().End();  // the End key ends the stand-in, to end it mid-repeat
+    if (keyCode == 'Q') app().End();  // Q quits the stand-in, to end it mid-repeat
   }
   void writeVariables(rt::Json& j) const override {
     j.beginObject().key("Ticks").value(Ticks).key("Started").value(Started).endObject();
@@ -126,9 +131,10 @@ TEST(ReplayRunner, DumpsShowWhichFormIsUpAndDropTheIntroOnceItIsGone) {
 }
 
 TEST(ReplayRunner, RepeatSendsKeysWithWaitsBetweenButNotAfter) {
-  StandInRun run = runStandIn("click frmIntro\nwait 5\nrepeat 38 3 50\ndump\nrepeat 40 1 1000\nkey 13\ndump\n");
-  EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{5, 38}, {55, 38}, {105, 38}, {105, 40},
-                                                                     {105, 13}}));
+  StandInRun run = runStandIn("click frmIntro\nwait 5\nrepeat " + vk(kUp) + " 3 50\ndump\nrepeat " + vk(kDown) +
+                              " 1 1000\nkey " + vk(kEnter) + "\ndump\n");
+  EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{5, kUp}, {55, kUp}, {105, kUp}, {105, kDown},
+                                                                     {105, kEnter}}));
   expectLines(run.printed, {R"({"t":105,"check":{"battle.vars.Ticks":1}})", R"({"t":105,"check":{}})"});
 }
 
@@ -141,8 +147,8 @@ TEST(ReplayRunner, KeysOfARepeatReachTheFormShownAfterAnEarlierKeyClosedTheIntro
     std::vector<std::string> shown;
     if (frames)
       options.onFrame = [&shown](rt::App& app) { shown.push_back(app.activeForm()->name()); };
-    StandInRun run = runStandIn("repeat 13 3 10\ndump\n", options);
-    EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{10, 13}, {20, 13}}));
+    StandInRun run = runStandIn("repeat " + vk(kEnter) + " 3 10\ndump\n", options);
+    EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{10, kEnter}, {20, kEnter}}));
     expectLines(run.printed, {R"({"t":20,"check":{"shown":"frmBattle","intro":null,"battle.vars.Started":-1}})"});
     if (frames) {
       EXPECT_EQ(shown, (std::vector<std::string>{"frmIntro", "frmBattle"}));  // t = 0 and 16
@@ -153,16 +159,17 @@ TEST(ReplayRunner, KeysOfARepeatReachTheFormShownAfterAnEarlierKeyClosedTheIntro
 TEST(ReplayRunner, TheEndOfTheProgramStopsTheScript) {
   // The button ends the program: the end line carries the time and nothing
   // after it runs, neither keys nor dumps.
-  StandInRun run = runStandIn("click frmIntro\nwait 30\nclick cmdExit\nkey 32\nwait 1000\ndump\n");
+  StandInRun run = runStandIn("click frmIntro\nwait 30\nclick cmdExit\nkey " + vk(kSpace) + "\nwait 1000\ndump\n");
   EXPECT_TRUE(run.result.ended);
   EXPECT_EQ(run.result.finalMs, 30);
   EXPECT_TRUE(run.log.keys.empty());
   expectLines(run.printed, {R"({"t":30,"ended":true})"});
 
   // An end in the middle of a repeat stops it too (the intro takes no keys).
-  StandInRun during = runStandIn("repeat 32 5 10\nclick frmIntro\nwait 7\nrepeat 35 5 10\ndump\n");
+  StandInRun during =
+      runStandIn("repeat " + vk(kSpace) + " 5 10\nclick frmIntro\nwait 7\nrepeat " + vk('Q') + " 5 10\ndump\n");
   EXPECT_TRUE(during.result.ended);
-  EXPECT_EQ(during.log.keys, (std::vector<std::pair<std::int64_t, int>>{{47, 35}}));
+  EXPECT_EQ(during.log.keys, (std::vector<std::pair<std::int64_t, int>>{{47, 'Q'}}));
   expectLines(during.printed, {R"({"t":47,"ended":true})"});
 }
 
@@ -178,10 +185,10 @@ TEST(ReplayRunner, FramesFallEverySixtiethOfASecondWithoutChangingTheRun) {
   RunOptions options;
   options.printDumps = false;
   options.onFrame = [&frames](rt::App& app) { frames.push_back(app.now()); };
-  StandInRun run = runStandIn("click frmIntro\nwait 20\nrepeat 32 2 80\ndump\n", options);
+  StandInRun run = runStandIn("click frmIntro\nwait 20\nrepeat " + vk(kSpace) + " 2 80\ndump\n", options);
   EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 16, 33, 50, 66, 83, 100}));
   EXPECT_TRUE(run.printed.empty());
-  EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{20, 32}, {100, 32}}));
+  EXPECT_EQ(run.log.keys, (std::vector<std::pair<std::int64_t, int>>{{20, kSpace}, {100, kSpace}}));
 }
 
 // ---- Checking printed lines against expected ones. ----

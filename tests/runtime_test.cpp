@@ -1,6 +1,8 @@
 // The form run time: the timer rules, the real clock's stall guard, Rnd,
 // values and colours, picture identity, click and key routing, the logical
-// display, the headless session and the auto-size label.
+// display, the headless session, the fonts by role and the auto-size label.
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +19,13 @@
 #include "runtime/forms/display.h"
 #include "runtime/dump/dump.h"
 #include "runtime/forms/form.h"
+#include "runtime/forms/key_codes.h"
 #include "tests/support/headless_session.h"
 #include "runtime/images/image.h"
 #include "runtime/dump/json.h"
 #include "runtime/values/random.h"
 #include "runtime/input/real_clock.h"
+#include "runtime/text/text.h"
 #include "runtime/values/values.h"
 #include "tests/support/runtime_fixtures.h"
 
@@ -524,8 +528,8 @@ TEST(Keys, TheFormSeesKeysWithKeyPreviewOrWhenNoButtonCanTakeThem) {
     form.KeyPreview = c.keyPreview;
     form.cmdFront.Visible = c.frontVisible;
     form.fraBox.Visible = c.frameVisible;
-    form.deliverKey(38);
-    EXPECT_EQ(form.keys, c.formSees ? std::vector<int>{38} : std::vector<int>{})
+    form.deliverKey(rt::keys::kUp);
+    EXPECT_EQ(form.keys, c.formSees ? std::vector<int>{rt::keys::kUp} : std::vector<int>{})
         << "preview " << c.keyPreview << ", front " << c.frontVisible << ", frame " << c.frameVisible;
   }
 }
@@ -669,6 +673,33 @@ TEST(Dump, TheSurfaceHashesTheDotsAsFourLittleEndianWords) {
 }
 
 // ---- The auto-size label ----------------------------------------------------
+
+// ---- The fonts by role ---------------------------------------------------
+
+// FreeType's own description of the face, to compare with the role's.
+std::string faceName(const rt::Font& font) {
+  const FT_Face face = rt::fontFace(font).face;
+  return std::string(face->family_name) + " " + face->style_name;
+}
+
+TEST(Fonts, EachRoleIsDrawnWithItsOwnFaceAndAnUnknownNameWithThePlainSans) {
+  struct Case {
+    rt::Font font;
+    const char* face;
+  };
+  const Case cases[] = {
+      {{"Sans Serif", 8.25f, false}, "Korvanth Sans Regular"},
+      {{"Sans Serif", 9.75f, true}, "Korvanth Sans Bold"},
+      {{"Arial", 12, false}, "Korvanth Sans Regular"},
+      {{"Arial", 14, true}, "Korvanth Sans Bold"},
+      {{"Impact", 40, false}, "DejaVu Sans Condensed Bold"},
+      {{"Impact", 40, true}, "DejaVu Sans Condensed Bold"},
+      {{"Courier New", 10, false}, "Korvanth Sans Regular"},
+      {{"Tahoma", 10, true}, "Korvanth Sans Bold"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(faceName(c.font), c.face) << c.font.name << (c.font.bold ? " bold" : "");
+}
 
 TEST(Labels, AutoSizeWithoutWordWrapAlwaysFitsTheText) {
   rt::App app(800, 600);

@@ -1,24 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, if any is missing.
-# Run as root, or as a user with sudo.
+# Installs the Debian packages missing for what is asked. Run as root, or as
+# a user with sudo.
+#
+#   bash tools/install-deps.sh            what builds and runs the game
+#                                         (tools/play.sh)
+#   bash tools/install-deps.sh --package  and what builds the .deb
+#   bash tools/install-deps.sh --tests    and everything the tests use: the
+#                                         test libraries, Xvfb and the X
+#                                         tools, Chromium, clang for the
+#                                         fuzzing, the package checks
+#                                         (tools/test.sh)
 set -euo pipefail
-packages=(
-  build-essential cmake pkg-config git
+
+# The compiler and CMake, the libraries the game links (libpng: the build's
+# own picture tools), and the fonts with the tools that cut them down.
+game=(
+  build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libgif-dev libpng-dev
-  libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation python3 python3-fonttools
+)
+# cpack's Debian package: dpkg-shlibdeps works out the libraries it needs.
+package=(dpkg-dev file)
+tests=(
+  "${package[@]}"
+  libgtest-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
   chromium python3-websocket
   clang libclang-rt-14-dev
-  dpkg-dev file appstream desktop-file-utils
+  appstream desktop-file-utils groff-base
 )
+
+case "${1:-}" in
+  "") packages=("${game[@]}") ;;
+  --package) packages=("${game[@]}" "${package[@]}") ;;
+  --tests) packages=("${game[@]}" "${tests[@]}") ;;
+  *) echo "usage: bash tools/install-deps.sh [--package|--tests]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "install-deps.sh: missing packages (${missing[*]}); run as root or install sudo" >&2; exit 1; }
+    sudo="sudo"
+  fi
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -2,13 +2,14 @@
 # Builds the .deb from a configured build tree and checks it the way a desktop
 # will use it: the menu entry and the software-centre metadata validate, every
 # file they name is in the package, dpkg-shlibdeps found the libraries the
-# program links, and the program from the package opens its window, draws the
-# intro and ends with status 0 on SIGTERM.
+# program links, the replay tool, both manual pages and the copyright file
+# naming every built-in font are there, and the program from the package
+# opens its window, draws the intro and ends with status 0 on SIGTERM.
 #
 #   tools/test-package.sh BUILD_DIR
 #
 # Needs cmake, cpack, dpkg-dev, desktop-file-utils, appstream, groff, file and
-# ImageMagick; uses $DISPLAY, or starts its own Xvfb when none is set.
+# ImageMagick; starts an Xvfb of its own, whatever DISPLAY says.
 set -euo pipefail
 
 app_id=io.github.korvanth.Korvanth
@@ -25,16 +26,17 @@ note() { echo "test-package: $*"; }
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" 2>/dev/null && pwd) || fail "no build directory $1"
 [ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (configure it with KORVANTH_SDL=ON)"
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff file convert import xdpyinfo; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/install-deps.sh)"
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff file convert import xdpyinfo Xvfb; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/install-deps.sh --tests)"
 done
 
 work=$(mktemp -d)
 game_pid=""
-xvfb_pid=""
+# shellcheck source=lib/virtual-display.sh
+source "$(dirname "$0")/lib/virtual-display.sh"
 cleanup() {
   if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_virtual_display
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -101,37 +103,63 @@ binary=$(tag binary)
 [ -x "$root/usr/bin/$binary" ] || fail "metainfo provides binary '$binary', not in usr/bin"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release entry for $version"
 
-# ---- The manual page, plain or compressed, renders without a warning.
-man_page=""
-for candidate in "$root"/usr/share/man/man6/korvanth.6{,.gz}; do
-  [ -f "$candidate" ] && man_page=$candidate
+# ---- The manual pages, plain or compressed, render without a warning.
+for page in korvanth korvanth-replay; do
+  man_page=""
+  for candidate in "$root"/usr/share/man/man6/$page.6{,.gz}; do
+    [ -f "$candidate" ] && man_page=$candidate
+  done
+  [ -n "$man_page" ] || fail "no usr/share/man/man6/$page.6[.gz]"
+  man_warnings=$( (zcat -f "$man_page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z) 2>&1)
+  [ -z "$man_warnings" ] || fail "groff warns about the manual page $page(6): $man_warnings"
 done
-[ -n "$man_page" ] || fail "no usr/share/man/man6/korvanth.6[.gz]"
-man_warnings=$( (zcat -f "$man_page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z) 2>&1)
-[ -z "$man_warnings" ] || fail "groff warns about the manual page: $man_warnings"
 
-# ---- The program from the package, on a real display.
-if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :96 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=:96
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-xdpyinfo >/dev/null 2>&1 || fail "cannot reach the display $DISPLAY"
+# ---- The copyright file: machine-readable, naming the game's licence and
+# every font the build built in (runtime/text/fonts/ of the build).
+copyright=$root/usr/share/doc/korvanth/copyright
+[ -f "$copyright" ] || fail "no usr/share/doc/korvanth/copyright"
+head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+grep -q '^License: Expat$' "$copyright" || fail "the copyright file does not give the game's licence"
+fonts=("$build"/runtime/text/fonts/*.ttf)
+[ -f "${fonts[0]}" ] || fail "no built-in fonts in $build/runtime/text/fonts"
+for font in "${fonts[@]}"; do
+  grep -Eq "^Files: (.* )?$(basename "$font")( |$)" "$copyright" || fail "the copyright file does not name the font $(basename "$font")"
+done
+
+# ---- The replay tool beside the game: it runs a recording to its end.
+replay=$root/usr/bin/korvanth-replay
+[ -x "$replay" ] || fail "no usr/bin/korvanth-replay"
+file -b "$replay" | grep -q '^ELF' || fail "usr/bin/korvanth-replay is not an ELF program"
+[ "$("$replay" --version)" = "korvanth-replay $version" ] || fail "korvanth-replay --version: $("$replay" --version 2>&1)"
+printf 'click frmIntro\nwait 100\nkey 27\nclick cmdExit\n' >"$work/abort.replay"
+[ "$("$replay" "$work/abort.replay")" = '{"t":100,"ended":true}' ] || fail "korvanth-replay does not run a script"
+
+# ---- The program from the package, on a virtual display of its own.
+start_virtual_display || fail "no virtual display"
 (cd "$work" && exec "$root/usr/bin/korvanth") >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
-sleep 3
-if ! kill -0 "$game_pid" 2>/dev/null; then
-  status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  cat "$work/game.err" >&2
-  fail "korvanth ended by itself within 3 s (status $status)"
-fi
-import -window root "$work/shot.png" || fail "could not take a screenshot of $DISPLAY"
-colours=$(convert "$work/shot.png" -format '%k' info:)
-lit=$(convert "$work/shot.png" -colorspace Gray -threshold 8% -format '%[fx:round(mean*w*h)]' info:)
-kill -TERM "$game_pid"
+# The intro is drawn once the screen shows its stars and story: looked at
+# every half second, for up to 20 s (a loaded machine starts slowly).
+deadline=$((SECONDS + 20))
+lit=0 colours=0 waited=0
+while :; do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+    cat "$work/game.err" >&2
+    fail "korvanth ended by itself (status $status)"
+  fi
+  import -window root "$work/shot.png" || fail "could not take a screenshot of $DISPLAY"
+  colours=$(convert "$work/shot.png" -format '%k' info:)
+  lit=$(convert "$work/shot.png" -colorspace Gray -threshold 8% -format '%[fx:round(mean*w*h)]' info:)
+  [ "$lit" -ge "$min_lit_pixels" ] && [ "$colours" -ge 8 ] && break
+  [ $SECONDS -lt $deadline ] || break
+  sleep 0.5
+done
+waited=$((SECONDS + 20 - deadline))
+kill -TERM "$game_pid" 2>/dev/null || fail "korvanth ended by itself once drawn"
 status=""
 for _ in $(seq 50); do
   kill -0 "$game_pid" 2>/dev/null || break
@@ -151,4 +179,4 @@ fi
 
 note "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes ($(du -h "$deb" | cut -f1)), installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 note "Depends: $depends"
-note "screen after 3 s: $lit lit pixels, $colours colours; exit status on SIGTERM 0"
+note "screen drawn within ${waited} s: $lit lit pixels, $colours colours; exit status on SIGTERM 0"

@@ -18,6 +18,12 @@ started=$SECONDS
 bash tools/web.sh build
 built=$SECONDS
 
+# The native tools the page is held against (the probe is the tests').
+# shellcheck source=lib/test-build.sh
+source tools/lib/test-build.sh
+configure_test_build "$build"
+cmake --build "$build" -j"$(nproc)" --target korvanth-replay korvanth-screen-probe >/dev/null
+
 echo "== the replay tool in WebAssembly under node against the native one"
 native=$build/tools/replay/korvanth-replay
 wasm=build-web-node/tools/replay/korvanth-replay.js

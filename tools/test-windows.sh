@@ -10,7 +10,8 @@
 #      (tests/windows/record_under_wine.sh).
 # Prints how long the Windows part took.
 #   tools/test-windows.sh BUILD_DIR   (the native build, for the replay tool
-#                                      and the probe; made when missing)
+#                                      and the probe; configured with the
+#                                      tests on and built as needed)
 set -euo pipefail
 build=${1:?usage: test-windows.sh BUILD_DIR}
 cd "$(dirname "$0")/.."
@@ -19,11 +20,12 @@ started=$SECONDS
 bash tools/windows.sh build
 built=$SECONDS
 
-# The native tools the Windows ones are held against.
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  bash tools/install-deps.sh
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+# The native tools the Windows ones are held against (the probe and the
+# close request are the tests': the folder is configured with them on).
+bash tools/install-deps.sh --tests
+# shellcheck source=lib/test-build.sh
+source tools/lib/test-build.sh
+configure_test_build "$build"
 cmake --build "$build" -j"$(nproc)" --target korvanth korvanth-replay korvanth-screen-probe korvanth-close-request >/dev/null
 build=$(realpath "$build")
 native=$build/tools/replay/korvanth-replay

@@ -7,7 +7,7 @@
 namespace rt {
 
 struct Font {
-  std::string name = "MS Sans Serif";
+  std::string name = "Sans Serif";
   Single size = 8.25f;  // points (1 pt = 20 twips)
   bool bold = false;
 };

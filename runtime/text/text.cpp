@@ -18,14 +18,29 @@ extern const rt::EmbeddedFile kFontFiles[];
 namespace rt {
 namespace {
 
-// Which embedded file stands for a font name: a heavy condensed sans for
-// "Impact" (cut from DejaVu Sans Condensed Bold); for "Arial" and for every
-// plain sans ("MS Sans Serif") the sans cut from Debian's Liberation fonts,
-// whose narrow widths keep captions like "Structure:" inside the label
-// boxes they were laid out in.
+// The fonts by role: the name a layout gives, and the embedded files that
+// stand for it, plain and bold (cut down from Debian's fonts by the build,
+// runtime/text/CMakeLists.txt). The plain sans of captions and buttons and
+// "Arial" are the sans cut from Debian's Liberation fonts, whose narrow
+// widths keep captions like "Structure:" inside the label boxes they were
+// laid out in; "Impact" is a heavy condensed sans, DejaVu Sans Condensed
+// Bold, in either weight. A name not in the table is drawn as the first.
+struct FontRole {
+  const char* name;
+  const char* plainFile;
+  const char* boldFile;
+};
+constexpr FontRole kFontRoles[] = {
+    {"Sans Serif", "korvanth-sans-regular.ttf", "korvanth-sans-bold.ttf"},
+    {"Arial", "korvanth-sans-regular.ttf", "korvanth-sans-bold.ttf"},
+    {"Impact", "dejavu-sans-condensed-bold.ttf", "dejavu-sans-condensed-bold.ttf"},
+};
+
 const char* fileFor(const Font& font) {
-  if (font.name == "Impact") return "dejavu-sans-condensed-bold.ttf";
-  return font.bold ? "korvanth-sans-bold.ttf" : "korvanth-sans-regular.ttf";
+  const FontRole* role = &kFontRoles[0];
+  for (const FontRole& r : kFontRoles)
+    if (font.name == r.name) role = &r;
+  return font.bold ? role->boldFile : role->plainFile;
 }
 
 std::mutex gMutex;

@@ -11,7 +11,7 @@ typedef struct FT_FaceRec_* FT_Face;
 
 namespace rt {
 
-// The embedded font that stands for a font name ("Arial", "MS Sans Serif",
+// The embedded font that stands for a font name ("Arial", "Sans Serif",
 // "Impact"), with FreeType's face. One face per font file, shared, never freed.
 struct FontFace {
   FT_Face face;

@@ -63,8 +63,15 @@ trap 'stop_all; rm -rf "$work"' EXIT
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
 
+# Parts a scenario could not run here (a tmpfs it may not mount): the run
+# then ends with status 77, which ctest reports as skipped, not passed.
+skipped=()
 for scenario in "${scenarios[@]}"; do
   # shellcheck source=/dev/null
   source "$here/scenario_${scenario//-/_}.sh"
 done
+if [ ${#skipped[@]} -gt 0 ]; then
+  say "end to end: ${scenarios[*]}: passed, but skipped: ${skipped[*]}"
+  exit 77
+fi
 say "end to end: ${scenarios[*]}: passed"

@@ -47,6 +47,7 @@ small=$work/small
 mkdir -p "$small"
 if ! mount -t tmpfs -o size=64k tmpfs "$small" 2>"$work/mount.log"; then
   say "full disk: skipped: no tmpfs can be mounted here ($(head -n1 "$work/mount.log"))"
+  skipped+=("record-faults: the full disk")
   return 0
 fi
 mounted=$small

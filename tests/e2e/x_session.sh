@@ -103,6 +103,28 @@ expect_clean_end() {
   say "$1: exit status 0"
 }
 
+# Runs COMMAND every 0.1 s until it succeeds STEADY times in a row (1 when
+# not given), for up to SECONDS: a wait for a condition, with a deadline.
+#   wait_until SECONDS [--steady N] COMMAND [ARGS...]
+wait_until() {
+  local deadline=$(($(now_us) + $1 * 1000000)) steady=1 run=0
+  shift
+  if [ "$1" = --steady ]; then
+    steady=$2
+    shift 2
+  fi
+  while :; do
+    if "$@"; then
+      run=$((run + 1))
+      [ "$run" -ge "$steady" ] && return 0
+    else
+      run=0
+    fi
+    [ "$(now_us)" -gt "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
 shoot() { import -silent -window root "$out/$1.png" 2>/dev/null; }
 
 # Takes screenshot NAME until the probe sees SIGHT on it, for up to SECONDS;

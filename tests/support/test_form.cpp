@@ -133,7 +133,7 @@ LabelsForm::LabelsForm(rt::App& app) : rt::Form(app, "frmLabels") {
   lblWrap.WordWrap = true;
   lblWrap.Move(twips(164), twips(4), twips(150), twips(0));
   lblWrap.ForeColor = RGB(0, 0, 128);
-  lblWrap.setFont(font("MS Sans Serif", 10, true));
+  lblWrap.setFont(font("Sans Serif", 10, true));
   lblWrap.setCaption("The quick brown fox jumps over the lazy dog's back");
 
   lblFixed.Move(twips(164), twips(84), twips(150), twips(44));
@@ -165,7 +165,7 @@ LabelsForm::LabelsForm(rt::App& app) : rt::Form(app, "frmLabels") {
   lblOpaque.Move(twips(222), twips(176), twips(0), twips(0));
   lblOpaque.BackColor = RGB(0, 0, 0);
   lblOpaque.ForeColor = RGB(255, 255, 255);
-  lblOpaque.setFont(font("MS Sans Serif", 12, true));
+  lblOpaque.setFont(font("Sans Serif", 12, true));
   lblOpaque.setCaption("Opaque");
 
   lblSmall.AutoSize = true;
@@ -186,7 +186,7 @@ ContainersForm::ContainersForm(rt::App& app) : rt::Form(app, "frmContainers") {
 
   fraHangar.Move(twips(8), twips(8), twips(180), twips(120));
   fraHangar.Caption = "Hangar";
-  fraHangar.font = font("MS Sans Serif", 8.25f, true);
+  fraHangar.font = font("Sans Serif", 8.25f, true);
   lblBay.AutoSize = true;
   lblBay.Move(twips(8), twips(24), twips(0), twips(0));
   lblBay.Transparent = true;
@@ -218,7 +218,7 @@ ContainersForm::ContainersForm(rt::App& app) : rt::Form(app, "frmContainers") {
   cmdFire.BackColor = RGB(255, 0, 0);
   cmdFire.ForeColor = RGB(255, 255, 255);
   cmdFire.Caption = "FIRE";
-  cmdFire.font = font("MS Sans Serif", 12, true);
+  cmdFire.font = font("Sans Serif", 12, true);
   cmdQuit.Move(twips(200), twips(140), twips(100), twips(32));
   cmdQuit.BackColor = RGB(255, 0, 0);  // not graphical: stays grey
   cmdQuit.Caption = "Quit";

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ class VirtualPad {
       if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
   }
   bool ok() const { return joystick_ != nullptr; }
+  // The game has opened this pad as a game controller (its events reach it).
+  SDL_GameController* opened() const {
+    return joystick_ ? SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(joystick_)) : nullptr;
+  }
   void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
   void axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, a, value); }
 
@@ -68,11 +73,15 @@ class VirtualPad {
   SDL_Joystick* joystick_ = nullptr;
 };
 
-// Steps at set times on the real clock, run between frames.
+// Steps run between frames, each once what it waits for holds (at once
+// when it waits for nothing); a step that waits past kStepSeconds fails the
+// test there.
 struct Step {
-  double atSeconds;
+  const char* waitsFor;
+  std::function<bool()> ready;
   std::function<void()> act;
 };
+constexpr double kStepSeconds = 10;
 
 }  // namespace
 
@@ -99,37 +108,49 @@ int main() {
     std::unique_ptr<VirtualPad> pad, second;
     rt::Single shipLeft = 0;
     std::size_t mark = 0, mark2 = 0;
+    auto shown = [&app](const char* form) {
+      return [&app, form] { return app.activeForm() && app.activeForm()->name() == form; };
+    };
+    auto keys = [&log](int key, const std::size_t& from, int n) {
+      return [&log, key, &from, n] { return log.count(key, from) >= n; };
+    };
     const std::vector<Step> steps = {
-        {0.3, [&] { app.activeForm()->clickNamed("frmIntro"); }},  // into the battle
+        {"the intro", shown("frmIntro"), [&] { app.activeForm()->clickNamed("frmIntro"); }},  // into the battle
         // Plugged in during the game.
-        {0.6, [&] {
+        {"the battle", shown("frmBattle"), [&] {
            pad = std::make_unique<VirtualPad>();
            check(pad->ok(), "a virtual game controller is plugged in");
          }},
-        {1.0, [&] {
+        {"the game to open the pad", [&] { return pad->opened() != nullptr; }, [&] {
            mark = log.entries.size();
            pad->button(SDL_CONTROLLER_BUTTON_A, true);
          }},
-        {1.1, [&] { pad->button(SDL_CONTROLLER_BUTTON_A, false); }},
-        {1.2, [&] { pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true); }},
-        {1.3, [&] { pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false); }},
-        {1.4, [&] { pad->button(SDL_CONTROLLER_BUTTON_X, true); }},
-        {1.5, [&] { pad->button(SDL_CONTROLLER_BUTTON_X, false); }},
-        {1.6, [&] { pad->button(SDL_CONTROLLER_BUTTON_Y, true); }},
-        {1.7, [&] { pad->button(SDL_CONTROLLER_BUTTON_Y, false); }},
-        {1.9, [&] {
+        {"A's key", keys(32, mark, 1), [&] {
+           pad->button(SDL_CONTROLLER_BUTTON_A, false);
+           pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+         }},
+        {"the D-pad's key", keys(39, mark, 1), [&] {
+           pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+           pad->button(SDL_CONTROLLER_BUTTON_X, true);
+         }},
+        {"X's key", keys(13, mark, 1), [&] {
+           pad->button(SDL_CONTROLLER_BUTTON_X, false);
+           pad->button(SDL_CONTROLLER_BUTTON_Y, true);
+         }},
+        {"Y's key", keys(13, mark, 2), [&] {
+           pad->button(SDL_CONTROLLER_BUTTON_Y, false);
            check(log.count(32, mark) == 1, "A is Space, once for a short press");
            check(log.count(39, mark) == 1, "the D-pad's right is the Right arrow");
            check(log.count(13, mark) == 2, "X and Y are Enter");
            check(battle().HyperOn == 0, "hyperspace went on and off again");
-           // Hold the stick left, past the dead zone, for 0.7 s: the first key,
-           // then repeats from half a second on (about eight keys, far from
-           // the left edge, 19 steps away).
+           // Hold the stick left, past the dead zone, until it has repeated:
+           // the first key, then repeats from half a second on (far from the
+           // left edge, 19 steps away).
            shipLeft = battle().imgShip.Left;
            mark = log.entries.size();
            pad->axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
          }},
-        {2.6, [&] {
+        {"the stick's repeats", keys(37, mark, 3), [&] {
            pad->axis(SDL_CONTROLLER_AXIS_LEFTX, -2000);  // back inside the dead zone
            const int lefts = log.count(37, mark);
            const rt::Single moved = shipLeft - battle().imgShip.Left;
@@ -138,33 +159,43 @@ int main() {
                  "the ship went " + std::to_string(static_cast<int>(moved)) + " twips left, 200 a key");
          }},
         // (A repeat due before the release reached the game still counts.)
-        {2.7, [&] { mark = log.entries.size(); }},
-        // A second pad beside the first: its buttons count too.
-        {3.1, [&] {
+        {"the stick let go", [&] { return SDL_GameControllerGetAxis(pad->opened(), SDL_CONTROLLER_AXIS_LEFTX) == -2000; },
+         [&] {
+           mark = log.entries.size();
+           // A second pad beside the first: its buttons count too.
            second = std::make_unique<VirtualPad>();
            check(second->ok(), "a second controller is plugged in");
          }},
-        {3.2, [&] {
+        {"the game to open the second pad", [&] { return second->opened() != nullptr; }, [&] {
            mark2 = log.entries.size();
            second->button(SDL_CONTROLLER_BUTTON_A, true);
          }},
-        {3.3, [&] {
+        {"the second pad's A", keys(32, mark2, 1), [&] {
            second->button(SDL_CONTROLLER_BUTTON_A, false);
            check(log.count(37, mark) == 0, "the stick let go, the keys stop");
            check(log.count(32, mark2) == 1, "the second controller's A is Space");
            pad->button(SDL_CONTROLLER_BUTTON_START, true);
          }},
-        {3.4, [&] {
+        {"the pause", [&] { return battle().fraPause.Visible; }, [&] {
            pad->button(SDL_CONTROLLER_BUTTON_START, false);
            check(battle().fraPause.Visible, "Start is Escape: the game is paused");
          }},
-        {3.6, [&] { pad->button(SDL_CONTROLLER_BUTTON_BACK, true); }},  // "Abort Mission": the game ends
+        {"Start let go", [&] { return SDL_GameControllerGetButton(pad->opened(), SDL_CONTROLLER_BUTTON_START) == 0; },
+         [&] { pad->button(SDL_CONTROLLER_BUTTON_BACK, true); }},  // "Abort Mission": the game ends
     };
     std::size_t next = 0;
-    const std::int64_t startNs = rt::SdlBackend::monotonicNs();
+    std::int64_t stepStartNs = rt::SdlBackend::monotonicNs();
     window.afterCompose = [&](std::int64_t) {
-      const double seconds = static_cast<double>(rt::SdlBackend::monotonicNs() - startNs) / 1e9;
-      while (next < steps.size() && steps[next].atSeconds <= seconds) steps[next++].act();
+      while (next < steps.size() && steps[next].ready()) {
+        steps[next++].act();
+        stepStartNs = rt::SdlBackend::monotonicNs();
+      }
+      const double waited = static_cast<double>(rt::SdlBackend::monotonicNs() - stepStartNs) / 1e9;
+      if (next < steps.size() && waited > kStepSeconds) {
+        check(false, std::string("waited ") + std::to_string(static_cast<int>(kStepSeconds)) + " s for " +
+                         steps[next].waitsFor);
+        std::_Exit(1);
+      }
     };
     korvanth::runGame(app);
   }, options);

@@ -1,5 +1,5 @@
 # End-to-end checks of korvanth-replay and korvanth-screenshot, run by ctest:
-#   cmake -DREPLAY=<program> -DSCREENSHOT=<program> -DCASE=<case> -P cli_test.cmake
+#   cmake -DREPLAY=<program> -DSCREENSHOT=<program> -DCASE=<case> [-DSANITIZED=ON] -P cli_test.cmake
 set(work ${CMAKE_CURRENT_BINARY_DIR}/replay_cli_${CASE})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -58,6 +58,27 @@ elseif(CASE STREQUAL "runs")
   expect("first line starts as a dump at t=0 during the intro" "${at}" "0")
   list(GET lines 1 ended)
   expect("last line" "${ended}" "{\"t\":100,\"ended\":true}")
+elseif(CASE STREQUAL "options")
+  # --help and --version print to standard output and end with 0; a script
+  # named like an option goes after --; an unknown option and a missing or
+  # extra argument are refused.
+  execute_process(COMMAND ${REPLAY} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect("exit status of --help" "${rc}" "0")
+  expect("standard error of --help" "${err}" "")
+  string(FIND "${out}" "Usage: korvanth-replay SCRIPT\n" at)
+  expect("--help begins with the usage" "${at}" "0")
+  execute_process(COMMAND ${REPLAY} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect("exit status of --version" "${rc}" "0")
+  if(NOT out MATCHES "^korvanth-replay [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "--version printed [${out}]")
+  endif()
+  file(WRITE ${work}/--help "click frmIntro\nwait 100\nkey 27\nclick cmdExit\n")
+  execute_process(COMMAND ${REPLAY} -- --help WORKING_DIRECTORY ${work}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect("a script named --help after --" "${rc}|${out}|${err}" "0|{\"t\":100,\"ended\":true}\n|")
+  expect_refusal(2 "korvanth-replay: unknown option '--frobnicate' (see --help)" ${REPLAY} --frobnicate)
+  expect_refusal(2 "usage: korvanth-replay SCRIPT   (or - for standard input)" ${REPLAY})
+  expect_refusal(2 "usage: korvanth-replay SCRIPT   (or - for standard input)" ${REPLAY} a b)
 elseif(CASE STREQUAL "unreadable")
   # A script that cannot be read is named with the system's reason, never
   # taken for an empty one.
@@ -77,12 +98,16 @@ elseif(CASE STREQUAL "out_of_memory")
   # An allocation that fails while the script is read (1.4 million keys,
   # 45 MB of commands, under a 40 MB address-space limit; the program alone
   # needs under 20) is one line and status 1, not an abort. A sanitizer
-  # build cannot even start under such a limit: nothing to see there.
+  # build cannot even start under such a limit: there the case is skipped;
+  # anywhere else a program that cannot start fails it.
   set(limited sh -c "ulimit -v 40000 && exec \"$0\" -" ${REPLAY})  # a ; would split the list
-  execute_process(COMMAND ${limited} INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${limited} INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(NOT rc STREQUAL "0")
-    message(STATUS "skipped: the program does not start under a 40 MB address-space limit (a sanitizer build)")
-    return()
+    if(SANITIZED)
+      message(STATUS "skipped: a sanitizer build does not start under a 40 MB address-space limit")
+      return()
+    endif()
+    message(FATAL_ERROR "the program does not start under a 40 MB address-space limit: status ${rc}, ${err}")
   endif()
   string(REPEAT "key 0\n" 1398000 keys)
   file(WRITE ${work}/keys.replay "${keys}")

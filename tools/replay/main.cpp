@@ -3,6 +3,8 @@
 //
 //   korvanth-replay SCRIPT     read the script from a file
 //   korvanth-replay -          read it from standard input
+//   korvanth-replay -- SCRIPT  a SCRIPT whose name begins with -
+//   korvanth-replay --help | --version
 //
 // Exit status: 0 when the script ran (to its end, or until the program
 // ended); 2, before anything runs, for a malformed script or one past the
@@ -18,9 +20,11 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "battle/program.h"
 #include "replay/runner.h"
@@ -66,12 +70,56 @@ class Output : public std::streambuf {
   char buffer_[64 * 1024];
 };
 
-int replayMain(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '\0') {
-    std::cerr << "usage: korvanth-replay SCRIPT   (or - for standard input)\n";
-    return 2;
+constexpr const char* kUsage = "usage: korvanth-replay SCRIPT   (or - for standard input)\n";
+
+constexpr const char* kHelp =
+    "Usage: korvanth-replay SCRIPT\n"
+    "Runs a replay script headless on the game's virtual clock and prints the\n"
+    "game's state as one JSON line at each dump (a recording made with\n"
+    "korvanth --record is such a script).\n"
+    "\n"
+    "  SCRIPT     the script's file; - reads it from standard input\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "  --         the options end here (for a SCRIPT that begins with -)\n"
+    "\n"
+    "Exit status: 0 when the script ran; 2 for a malformed or unreadable\n"
+    "script or bad usage, before anything runs; 1 when the game failed or the\n"
+    "output could not be written.\n";
+
+// The script's path from the arguments, or a status to end with at once
+// (help and version printed, or one line on stderr for bad usage).
+std::optional<std::string> scriptPath(int argc, char** argv, int& status) {
+  status = 2;
+  if (argc == 2) {
+    const std::string_view arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kHelp;
+      status = 0;
+      return std::nullopt;
+    }
+    if (arg == "--version") {
+      std::cout << "korvanth-replay " << KORVANTH_VERSION << '\n';
+      status = 0;
+      return std::nullopt;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::cerr << "korvanth-replay: unknown option '" << arg << "' (see --help)\n";
+      return std::nullopt;
+    }
+    if (!arg.empty()) return std::string(arg);
+  } else if (argc == 3 && std::string_view(argv[1]) == "--" && argv[2][0] != '\0') {
+    return std::string(argv[2]);
   }
-  const std::string path = argv[1];
+  std::cerr << kUsage;
+  return std::nullopt;
+}
+
+int replayMain(int argc, char** argv) {
+  int status = 0;
+  const std::optional<std::string> given = scriptPath(argc, argv, status);
+  if (!given) return status;
+  const std::string& path = *given;
   recording::ParseResult parsed = recording::parseScriptFile(path);
   if (parsed.unreadable) {
     std::cerr << (path == "-" ? "standard input" : path) << ": " << parsed.error.message << '\n';

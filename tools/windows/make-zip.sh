@@ -47,6 +47,8 @@ copyright (C) The FreeType Project (www.freetype.org). All rights reserved." \
 licence giflib.txt "giflib $(basename "$giflib" | sed 's/^giflib-//'), from Debian's source package giflib: the pictures." \
   "$giflib/share/licenses/giflib.txt"
 
+licence Korvanth.txt "Korvanth itself: both programs, under the MIT licence." LICENSE
+
 font_version() { dpkg-query -W -f='${Version}' "$1"; }
 cut="The game carries the font cut down to the single-byte characters its text
 can hold (U+0020-007E, U+00A0-00FF) and without hinting, made with
