@@ -71,7 +71,7 @@ std::int64_t SdlBackend::monotonicNs() {
 
 SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
     : options_(options),
-      input_(clock_, {options.recorder, options.feed, options.backButtonClicks}),
+      input_(clock_, options.input),
       pads_(std::make_unique<Pads>()) {
   platform::prepare();
   std::string error;
@@ -95,7 +95,7 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
   // of the game should not wait for that.
   platform::present(screen_, frame_, 0);
   clock_ = RealClock(monotonicNs());
-  if (options_.feed) noticeUntilNs_ = monotonicNs() + kNoticeNs;
+  if (options_.input.feed) noticeUntilNs_ = monotonicNs() + kNoticeNs;
 }
 
 SdlBackend::~SdlBackend() {
@@ -328,13 +328,13 @@ int runInWindow(const char* title, const std::function<void(App&)>& program, con
   }
   App app(backend->layout().width, backend->layout().height);
   app.setBackend(backend.get());
-  if (options.recorder) options.recorder->start(app.widthPixels(), app.heightPixels());
+  if (options.input.recorder) options.input.recorder->start(app.widthPixels(), app.heightPixels());
   int status = 0;
   try {
     program(app);
   } catch (const ProgramEnd&) {
     // End, or a close request: a normal way out.
-    if (options.recorder && !backend->closedFromOutside()) options.recorder->ended(app.now());
+    if (options.input.recorder && !backend->closedFromOutside()) options.input.recorder->ended(app.now());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
     status = 1;
