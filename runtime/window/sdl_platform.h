@@ -4,7 +4,8 @@
 // The window backend (sdl_backend.cpp) is the same on all; each platform
 // has its own implementation file: sdl_platform_desktop.cpp (X11 or Wayland,
 // a full-screen window, signals), sdl_platform_browser.cpp (a canvas on a
-// page, the browser's animation frames) and sdl_platform_windows.cpp (a
+// page, the browser's animation frames, through the page's bridge
+// page_bridge.js) and sdl_platform_windows.cpp (a
 // full-screen window on Windows, aware of the monitor's DPI).
 #include <cstdint>
 #include <string>
