@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   }
 
   rt::WindowOptions options;
-  options.backButtonClicks = "cmdExit";  // a gamepad's Back is "Abort Mission" while paused
+  options.input.backButtonClicks = "cmdExit";  // a gamepad's Back is "Abort Mission" while paused
   recording::ScriptRecorder recorder;
   std::optional<recording::ScriptFeed> feed;
   if (command.action == korvanth::CommandLine::Record) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "korvanth: %s\n", error.c_str());
       return 2;
     }
-    options.recorder = &recorder;
+    options.input.recorder = &recorder;
   } else if (command.action == korvanth::CommandLine::Play) {
     std::optional<recording::Script> recorded = loadRecording(command.file);
     if (!recorded) return 2;
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     options.displayWidth = recorded->width;
     options.displayHeight = recorded->height;
     feed.emplace(std::move(*recorded));
-    options.feed = &*feed;
+    options.input.feed = &*feed;
   }
 
   int status = rt::runInWindow(kTitle, korvanth::runGame, options);

@@ -1,12 +1,17 @@
-# The site: the page, its scripts, style, manifest and icons from game/web,
-# and the game's korvanth.js and korvanth.wasm. Every file but the page and
-# the service worker is asked for at an address naming its content
-# (name?v=hash), so a new build never mixes with what a browser kept of an
-# old one; the service worker gets the list of them to keep for playing
-# offline.
+# The site: the page's own files (web/site-files.txt) and the game's
+# korvanth.js and korvanth.wasm. Every file but the page and the service
+# worker is asked for at an address naming its content (name?v=hash), so a
+# new build never mixes with what a browser kept of an old one; the service
+# worker gets the list of them to keep for playing offline.
 #   cmake -DWEB=game/web -DBUILT=<folder of korvanth.js> -DSITE=<out> -P site.cmake
-set(page_files touch-controls.js touch-controls.css offline.js manifest.webmanifest icon-192.png icon-512.png)
+cmake_minimum_required(VERSION 3.25)  # (a script: today's rules, IN_LIST among them)
+file(STRINGS ${WEB}/site-files.txt page_files REGEX "^[^#]")
 set(game_files korvanth.js korvanth.wasm)
+foreach(f index.html service-worker.js manifest.webmanifest)
+  if(NOT f IN_LIST page_files)
+    message(FATAL_ERROR "site.cmake: site-files.txt does not name ${f}")
+  endif()
+endforeach()
 
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
@@ -16,35 +21,44 @@ endforeach()
 foreach(f IN LISTS game_files)
   file(COPY_FILE ${BUILT}/${f} ${SITE}/${f})
 endforeach()
+set(versioned_files ${page_files} ${game_files})
+list(REMOVE_ITEM versioned_files index.html service-worker.js)
 
-# Each reference "NAME" in TEXT becomes "NAME?v=HASH"; a file the text
-# should name and does not is an error (its quoting changed).
-function(version_references text_var names required)
+# Each reference "NAME" in TEXT becomes "NAME?v=HASH".
+function(version_references text_var names)
   set(text "${${text_var}}")
   foreach(f IN LISTS names)
-    file(SHA256 ${SITE}/${f} hash)
-    string(SUBSTRING ${hash} 0 16 hash)
     string(FIND "${text}" "\"${f}\"" at)
     if(at EQUAL -1)
-      if(f IN_LIST required)
-        message(FATAL_ERROR "site.cmake: no \"${f}\" to version")
-      endif()
       continue()
     endif()
+    file(SHA256 ${SITE}/${f} hash)
+    string(SUBSTRING ${hash} 0 16 hash)
     string(REPLACE "\"${f}\"" "\"${f}?v=${hash}\"" text "${text}")
     set_property(GLOBAL APPEND PROPERTY versioned "${f}?v=${hash}")
+    set_property(GLOBAL APPEND PROPERTY named "${f}")
   endforeach()
   set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
-# The manifest names the icons; the page names the rest, the manifest too.
+# The manifest names the icons; the page names the rest, the manifest too
+# (versioned first, so that its address names what it says).
+set(others ${versioned_files})
+list(REMOVE_ITEM others manifest.webmanifest)
 file(READ ${WEB}/manifest.webmanifest manifest)
-version_references(manifest "icon-192.png;icon-512.png" "icon-192.png;icon-512.png")
+version_references(manifest "${others}")
 file(WRITE ${SITE}/manifest.webmanifest "${manifest}")
 file(READ ${WEB}/index.html page)
-set(named touch-controls.js touch-controls.css offline.js manifest.webmanifest icon-192.png korvanth.js korvanth.wasm)
-version_references(page "${named}" "${named}")
+version_references(page "${versioned_files}")
 file(WRITE ${SITE}/index.html "${page}")
+# A file that neither names would be kept under its plain address: its
+# quoting changed, or the list names a file the page does not use.
+get_property(named GLOBAL PROPERTY named)
+foreach(f IN LISTS versioned_files)
+  if(NOT f IN_LIST named)
+    message(FATAL_ERROR "site.cmake: neither index.html nor the manifest names \"${f}\"")
+  endif()
+endforeach()
 
 # The service worker keeps the page (as ./) and every versioned file; its
 # cache is named for the page, which names all of them.

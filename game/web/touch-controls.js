@@ -1,15 +1,18 @@
 // Touch controls for the game in the page: a stick for the left thumb, Fire
 // and Hyperspace for the right, Pause away from both. They appear once a
 // touch screen is in use (the main pointer is coarse, or a finger touched
-// the page) and reach the game as a gamepad of its own does
-// (korvanthTouchControl): a held direction or Fire repeats as a held gamepad
-// button, only the control pressed last repeating. A tap on the game itself
-// is a click (on "Abort Mission" while paused). The first tap of a game also
-// asks for full screen and for the screen to stay awake, where the browser
-// allows them.
+// the page) and reach the game as a gamepad of its own does (the module's
+// touchControl, runtime/window/page_bridge.js): a held direction or Fire
+// repeats as a held gamepad button, only the control pressed last repeating.
+// A tap on the game itself is a click (on "Abort Mission" while paused). The
+// first tap of a game also asks for full screen and for the screen to stay
+// awake, where the browser allows them.
 "use strict";
 (function () {
-  const CONTROL = { up: 0, down: 1, left: 2, right: 3, fire: 4, hyperspace: 5, pause: 6 };
+  // The gamepad button each control is, by the name the game's window
+  // gives it (the module's touchControls).
+  const PAD_BUTTON = { up: "up", down: "down", left: "left", right: "right", fire: "south", hyperspace: "west",
+    pause: "start" };
   const STICK_RADIUS = 60;  // CSS px: the ring the knob moves in
   const DEAD_ZONE = 12;     // CSS px from where the thumb landed before a direction counts
   const SLIP = 16;          // CSS px a finger may stray past a button's edge and still hold it
@@ -30,7 +33,7 @@
   const fireFingers = new Map();  // a finger on Fire -> whether it is on the button now
 
   function send(control, down) {
-    if (game && game._korvanthTouchControl) game._korvanthTouchControl(CONTROL[control], down ? 1 : 0);
+    if (game && game.touchControl) game.touchControl(PAD_BUTTON[control], down);
   }
   function press(control) {
     if (held.has(control)) return;

@@ -36,7 +36,10 @@ class App;
 struct WindowInputOptions {
   // Notes every key and click handed to the program (a recording).
   InputRecorder* recorder = nullptr;
-  // Inputs in place of the player's (a recording shown again).
+  // Inputs in place of the player's (a recording shown again): the player's
+  // keys and clicks are ignored, but for Escape twice within a second, which
+  // ends the showing as closing the window does; the program ends when the
+  // feed does.
   InputFeed* feed = nullptr;
   // A gamepad's Back button clicks the control of this name, where it can
   // be clicked (on screen, with a click handler).

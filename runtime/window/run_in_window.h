@@ -4,22 +4,15 @@
 #include <string>
 
 #include "runtime/forms/app.h"
-#include "runtime/input/input_feed.h"
-#include "runtime/input/input_recorder.h"
+#include "runtime/input/window_input.h"
 
 namespace rt {
 
 struct WindowOptions {
-  // Notes every key and click handed to the program (a recording).
-  InputRecorder* recorder = nullptr;
-  // Inputs in place of the player's (a recording shown again): the player's
-  // keys and clicks are ignored, but for Escape twice within a second, which
-  // ends the showing as closing the window does; the program ends when the
-  // feed does.
-  InputFeed* feed = nullptr;
-  // A gamepad's Back button clicks the control of this name, where it can
-  // be clicked (on screen, with a click handler).
-  std::string backButtonClicks;
+  // What the window's input rules take: a recording to note inputs in, one
+  // to show again in place of the player, the control a gamepad's Back
+  // clicks (runtime/input/window_input.h).
+  WindowInputOptions input;
   // A logical display of this size instead of the screen's (a recording
   // shown again on the display it was made on); 0: the screen's.
   int displayWidth = 0, displayHeight = 0;

@@ -1,28 +1,27 @@
 #pragma once
 // The window backend: one window that shows whichever form is shown, SDL2
-// underneath, on a desktop (full screen) and in a web page (a canvas); what
-// differs between the two is in sdl_platform.h. It runs ticks on the real
-// clock (see real_clock.h), turns SDL's events into what the window's input
-// rules take (runtime/input/window_input.h: what the program gets, and
-// when), and presents the composed frame enlarged by a whole number, centred
-// on black. Only this folder touches SDL; the game sees the run time alone.
+// underneath, on a desktop and on Windows (full screen) and in a web page (a
+// canvas); what differs between them is in sdl_platform.h. Each turn of its
+// loop (step) takes SDL's events (sdl_events.h) into the window's input
+// rules (runtime/input/window_input.h: what the program gets, and when),
+// runs the ticks and inputs due on the real clock (real_clock.h), presents
+// a frame if one is due (presenter.h) and carries out a full-screen request
+// (full_screen.h); between turns it sleeps until the next thing due
+// (pacing.h). Only this folder touches SDL; the game sees the run time alone.
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <stdexcept>
-#include <utility>
 
-#include "runtime/drawing/frame_buffer.h"
 #include "runtime/forms/app.h"
 #include "runtime/forms/display.h"
 #include "runtime/input/real_clock.h"
 #include "runtime/input/window_input.h"
+#include "runtime/window/full_screen.h"
+#include "runtime/window/pacing.h"
+#include "runtime/window/presenter.h"
 #include "runtime/window/run_in_window.h"
+#include "runtime/window/sdl_events.h"
 #include "runtime/window/sdl_platform.h"
-
-union SDL_Event;
-struct SDL_KeyboardEvent;
 
 namespace rt {
 
@@ -44,19 +43,26 @@ class SdlBackend : public Backend {
   // whole run, in full screen and in a window.
   const DisplayLayout& layout() const { return screen_.layout; }
 
+  // Turns of the loop, each followed by a sleep until the next is due, until
+  // `done` (in a page the sleep gives control back to the browser until its
+  // next animation frame).
   void runUntil(App& app, const std::function<bool()>& done) override;
+  // One turn: SDL's events taken, the inputs and ticks due run in order, a
+  // frame presented if one is due, a full-screen request carried out. False
+  // when `done` became true on the way (or the program ended).
+  bool step(App& app, const std::function<bool()>& done);
 
-  // Asks for the other mode; requests coalesce until the next frame.
-  void toggleFullScreen() { toggleWanted_ = !toggleWanted_; }
+  // Asks for the other mode; requests coalesce until the turn ends.
+  void toggleFullScreen() { fullScreen_.toggle(); }
 
   // Monotonic nanoseconds, the readings the real clock is fed with.
-  static std::int64_t monotonicNs();
+  static std::int64_t monotonicNs() { return rt::monotonicNs(); }
   const RealClock& clock() const { return clock_; }
 
   // For benchmarks and tests: called after each frame is composed and before
   // it is shown, with the frame's time on the game's clock.
   std::function<void(std::int64_t frameMs)> afterCompose;
-  std::uint64_t framesShown() const { return framesShown_; }
+  std::uint64_t framesShown() const { return presenter_.framesShown(); }
   // The monotonic reading at which the key being handled (or the last one) arrived.
   std::int64_t lastKeyArrivalNs() const { return input_.lastKeyArrivalNs(); }
   bool vsync() const { return screen_.vsync; }
@@ -64,35 +70,17 @@ class SdlBackend : public Backend {
   bool closedFromOutside() const { return input_.closedFromOutside(); }
 
  private:
-  // SDL's events as the input rules take them; the window's own events.
-  void translate(const SDL_Event& e);
-  void translateKey(const SDL_KeyboardEvent& key);
-  void translateController(const SDL_Event& e);
-  // The logical display's point (twips) under a point of the window, or
-  // nothing on the black border.
-  std::optional<std::pair<Single, Single>> logicalPoint(int windowX, int windowY) const;
-  void showFrame(App& app);
+  // Sleeps until the next tick, input or frame is due, or an event comes.
   void waitForWork(App& app);
-  void applyFullScreenRequest();
-  bool noticeShown() const { return noticeUntilNs_ > 0; }
-
-  struct Pads;  // the game controllers plugged in
 
   WindowOptions options_;
   platform::Screen screen_;
-  bool fullScreen_ = true;
-  bool toggleWanted_ = false;
-
+  FullScreen fullScreen_;
   RealClock clock_{0};
   WindowInput input_;
-  std::unique_ptr<Pads> pads_;
-  std::int64_t noticeUntilNs_ = 0;
-
-  FrameBuffer frame_;
-  FrameBuffer staging_;  // used only when a form is not display-sized
-  bool dirty_ = true;    // something may have changed since the last frame
-  std::int64_t nextFrameNs_ = 0;
-  std::uint64_t framesShown_ = 0;
+  SdlEvents events_{input_, screen_, fullScreen_};
+  Pacing pacing_;
+  Presenter presenter_{screen_};
 };
 
 }  // namespace rt

@@ -1,11 +1,13 @@
 #pragma once
-// What differs between a window on a desktop, the canvas of a web page and
-// a window on Windows.
-// The window backend (sdl_backend.cpp) is the same on all; each platform
-// has its own implementation file: sdl_platform_desktop.cpp (X11 or Wayland,
-// a full-screen window, signals), sdl_platform_browser.cpp (a canvas on a
-// page, the browser's animation frames) and sdl_platform_windows.cpp (a
-// full-screen window on Windows, aware of the monitor's DPI).
+// What differs between a window on a Linux desktop, the canvas of a web page
+// and a window on Windows. The window backend (sdl_backend.cpp) is the same
+// on all; each platform has its own implementation file:
+// sdl_platform_x11.cpp (X11, or Wayland where one is announced: a
+// full-screen window, signals), sdl_platform_browser.cpp (a canvas on a
+// page, the browser's animation frames, through the page's bridge
+// page_bridge.js) and sdl_platform_windows.cpp (a full-screen window on
+// Windows, aware of the monitor's DPI). What the X11 and Windows windows do
+// alike is written once: sdl_desktop_window.cpp and sdl_renderer_screen.cpp.
 #include <cstdint>
 #include <string>
 

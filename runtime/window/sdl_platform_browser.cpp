@@ -6,137 +6,22 @@
 // back to the browser until its next animation frame (the functions on a
 // wait's path are built with ASYNCIFY, so a wait is a plain call that
 // returns when the frame comes). The page's touch controls come in as a
-// gamepad of their own.
+// gamepad of their own. All the JavaScript is the page's bridge
+// (page_bridge.js, called through page_bridge.h).
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "runtime/forms/page_display.h"
+#include "runtime/window/page_bridge.h"
 #include "runtime/window/sdl_platform.h"
 
 namespace rt::platform {
 namespace {
-
-// The page's viewport in device pixels.
-EM_JS(int, viewportWidth, (), { return Math.max(1, Math.floor(window.innerWidth * window.devicePixelRatio)); });
-EM_JS(int, viewportHeight, (), { return Math.max(1, Math.floor(window.innerHeight * window.devicePixelRatio)); });
-
-// The page as the game sees it: the viewport and the device pixel ratio,
-// the safe-area insets (read from an invisible element padded by them), the
-// screen, and whether a touch screen is the main pointer.
-EM_JS(void, readPageView, (double* out), {
-  var probe = Module['korvanthInsets'];
-  if (!probe) {
-    probe = document.createElement('div');
-    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
-      'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
-      'env(safe-area-inset-left,0px)';
-    document.body.appendChild(probe);
-    Module['korvanthInsets'] = probe;
-  }
-  var inset = getComputedStyle(probe);
-  var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-  var values = [window.innerWidth, window.innerHeight, window.devicePixelRatio || 1,
-    parseFloat(inset.paddingTop) || 0, parseFloat(inset.paddingRight) || 0, parseFloat(inset.paddingBottom) || 0,
-    parseFloat(inset.paddingLeft) || 0, screen.width || 0, screen.height || 0, touch ? 1 : 0];
-  for (var i = 0; i < values.length; i++) HEAPF64[(out >> 3) + i] = values[i];
-});
-
-// Places the canvas at (x, y) with size w x h in device pixels (fixed, so
-// it never widens the page's layout), and tells the page where the game now
-// stands, in CSS pixels (the canvas's own size is the logical display's).
-EM_JS(void, placeCanvas, (int x, int y, int w, int h), {
-  var canvas = Module['canvas'];
-  var ratio = window.devicePixelRatio;
-  canvas.style.position = 'fixed';
-  canvas.style.left = (x / ratio) + 'px';
-  canvas.style.top = (y / ratio) + 'px';
-  canvas.style.width = (w / ratio) + 'px';
-  canvas.style.height = (h / ratio) + 'px';
-  window.dispatchEvent(new CustomEvent('korvanthplaced', {detail: {
-    x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio, width: canvas.width, height: canvas.height}}));
-});
-
-// Wakes a waiting game when the page is hidden or shown: installed once a
-// game, taken away when it ends.
-EM_JS(void, watchVisibility, (int on), {
-  if (on) {
-    Module['korvanthWake'] = null;
-    Module['korvanthOnVisibility'] = function() {
-      var wake = Module['korvanthWake'];
-      Module['korvanthWake'] = null;
-      if (wake) wake();
-    };
-    document.addEventListener('visibilitychange', Module['korvanthOnVisibility']);
-  } else if (Module['korvanthOnVisibility']) {
-    document.removeEventListener('visibilitychange', Module['korvanthOnVisibility']);
-    Module['korvanthOnVisibility'] = null;
-  }
-});
-
-// Until the browser's next animation frame: 0. A hidden page gets no frames
-// and its game stands still: from the moment it is hidden (in the middle of
-// a wait too) nothing runs until it shows again, then 1.
-EM_ASYNC_JS(int, nextAnimationFrame, (), {
-  if (!document.hidden) {
-    await new Promise(function(resolve) {
-      Module['korvanthWake'] = resolve;
-      requestAnimationFrame(function() {
-        if (Module['korvanthWake'] !== resolve) return;
-        Module['korvanthWake'] = null;
-        resolve();
-      });
-    });
-    if (!document.hidden) return 0;
-  }
-  while (document.hidden) {
-    await new Promise(function(resolve) { Module['korvanthWake'] = resolve; });
-  }
-  return 1;
-});
-
-// The browser's full screen for the whole page (the canvas keeps its place
-// in it); a key press just before counts as the user's gesture it needs.
-EM_JS(int, toggleDocumentFullScreen, (), {
-  try {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else {
-      document.documentElement.requestFullscreen().catch(function() {});
-    }
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
-
-// The canvas's 2D context, made once (false when there is none).
-EM_JS(int, canvasTakesFrames, (), {
-  if (!Module['korvanthContext']) Module['korvanthContext'] = Module['canvas'].getContext('2d', {alpha: false});
-  return Module['korvanthContext'] ? 1 : 0;
-});
-
-// Puts a frame of red, green, blue, alpha bytes into the canvas, read in
-// place from the program's memory (the view on it made again only when the
-// memory grew or the frame moved or changed size), and tells the page
-// (onFrame) the frame's time on the game's clock.
-EM_JS(void, putFrame, (const void* pixels, int width, int height, double frameMs), {
-  var image = Module['korvanthImage'];
-  if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width ||
-      image.height !== height) {
-    image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
-    Module['korvanthImage'] = image;
-  }
-  Module['korvanthContext'].putImageData(image, 0, 0);
-  if (Module['onFrame']) Module['onFrame'](frameMs);
-});
-
-EM_JS(void, tellPageEnded, (int status), {
-  if (Module['onGameEnded']) Module['onGameEnded'](status);
-});
 
 DisplayLayout shown;  // the logical display and where the canvas stands now
 int placedWidth = 0, placedHeight = 0;
@@ -145,14 +30,14 @@ bool touchPage = false;  // laid out for a touch screen, for the whole run
 
 PageView pageView() {
   double v[10] = {};
-  readPageView(v);
+  korvanthPageView(v);
   return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9] != 0};
 }
 
 // Follows the viewport: the same logical display, placed anew when the
 // browser window (or its full screen) changes size or the device turns.
 void followViewport() {
-  const int w = viewportWidth(), h = viewportHeight();
+  const int w = korvanthPageViewportWidth(), h = korvanthPageViewportHeight();
   if (w == placedWidth && h == placedHeight) return;
   placedWidth = w;
   placedHeight = h;
@@ -165,12 +50,21 @@ void followViewport() {
                           static_cast<int>(std::lround(at.canvas.w * view.ratio)),
                           static_cast<int>(std::lround(at.canvas.h * view.ratio))};
   const Rect& d = shown.placement.dest;
-  placeCanvas(d.x, d.y, d.w, d.h);
+  korvanthPagePlaceCanvas(d.x, d.y, d.w, d.h);
 }
 
 // The page's touch controls, as they reach the game: the buttons of a
-// gamepad, so that a held control repeats as a held gamepad button does.
-enum TouchControl { kTouchUp, kTouchDown, kTouchLeft, kTouchRight, kTouchFire, kTouchHyperspace, kTouchPause };
+// gamepad, so that a held control repeats as a held gamepad button does. The
+// page presses them by these names; their ids are their places here.
+struct TouchControl {
+  const char* name;
+  SDL_GameControllerButton button;
+};
+constexpr TouchControl kTouchControls[] = {
+    {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},       {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},   {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {"south", SDL_CONTROLLER_BUTTON_A},          {"west", SDL_CONTROLLER_BUTTON_X},
+    {"north", SDL_CONTROLLER_BUTTON_Y},          {"start", SDL_CONTROLLER_BUTTON_START}};
 // Their pad's id, which no gamepad SDL opens ever has.
 constexpr SDL_JoystickID kTouchPad = -2;
 
@@ -189,7 +83,7 @@ void prepare() {
 void holdCloseSignals() {}  // a page gets no signals
 
 void close(Screen& s) {
-  watchVisibility(0);
+  korvanthPageWatchVisibility(0);
   if (s.window) SDL_DestroyWindow(s.window);
   SDL_Quit();
   s = {};
@@ -213,7 +107,7 @@ Screen open(const char* title, std::string& error) {
     close(s);
     return s;
   }
-  if (!canvasTakesFrames()) {
+  if (!korvanthPageCanvasTakesFrames()) {
     error = "the canvas has no 2D context";
     close(s);
     return s;
@@ -221,13 +115,15 @@ Screen open(const char* title, std::string& error) {
   shown = s.layout;
   placedWidth = placedHeight = 0;
   followViewport();
-  watchVisibility(1);
+  korvanthPageWatchVisibility(1);
+  for (int id = 0; id < static_cast<int>(std::size(kTouchControls)); ++id)
+    korvanthPageTouchControl(kTouchControls[id].name, id);
   return s;
 }
 
 bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   SDL_SetWindowSize(s.window, widthPixels, heightPixels);
-  if (!canvasTakesFrames()) {
+  if (!korvanthPageCanvasTakesFrames()) {
     error = "the canvas has no 2D context";
     return false;
   }
@@ -240,7 +136,7 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
 
 void present(Screen&, const FrameBuffer& frame, std::int64_t frameMs) {
   // The frame's pixels are the canvas's own bytes (frame_buffer.h).
-  putFrame(frame.pixels.data(), frame.width, frame.height, static_cast<double>(frameMs));
+  korvanthPagePutFrame(frame.pixels.data(), frame.width, frame.height, static_cast<double>(frameMs));
 }
 
 void outputSize(const Screen& s, int& width, int& height) { SDL_GetWindowSize(s.window, &width, &height); }
@@ -250,7 +146,7 @@ void renderDeviceReset(Screen&) {}
 bool pacesFrames() { return true; }
 
 bool wait(int) {
-  const bool stoodStill = nextAnimationFrame() != 0;
+  const bool stoodStill = korvanthPageNextAnimationFrame() != 0;
   followViewport();
   return stoodStill;
 }
@@ -259,24 +155,20 @@ bool closeRequested() { return false; }
 
 bool drawableFits(const Screen&) { return true; }
 
-bool setFullScreen(const Screen&, bool) { return toggleDocumentFullScreen() != 0; }
+bool setFullScreen(const Screen&, bool) { return korvanthPageToggleFullScreen() != 0; }
 
-void ended(int status) { tellPageEnded(status); }
+void ended(int status) { korvanthPageEnded(status); }
 
 }  // namespace rt::platform
 
-// Called by the page: a touch control pressed (down 1) or let go (0).
+// Called by the page's bridge: a touch control pressed (down 1) or let go (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void korvanthTouchControl(int control, int down) {
   using namespace rt::platform;
-  static constexpr SDL_GameControllerButton kButtons[] = {
-      SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-      SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
-      SDL_CONTROLLER_BUTTON_START};
-  if (control < kTouchUp || control > kTouchPause) return;
+  if (control < 0 || control >= static_cast<int>(std::size(kTouchControls))) return;
   SDL_Event e{};
   e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
   e.cbutton.which = kTouchPad;
-  e.cbutton.button = static_cast<Uint8>(kButtons[control]);
+  e.cbutton.button = static_cast<Uint8>(kTouchControls[control].button);
   e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
   SDL_PushEvent(&e);
 }

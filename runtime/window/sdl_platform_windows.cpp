@@ -3,20 +3,18 @@
 // stretching the window itself. The game is a Windows program with no
 // console: its close requests are the window's own (the close button,
 // Alt+F4, Task Manager's "End task"), which SDL reports as on any desktop.
+// What it does as the window on a Linux desktop does is in
+// sdl_desktop_window.cpp.
 #include <SDL.h>
 
 #include <algorithm>
 #include <utility>
 
+#include "runtime/window/sdl_desktop_window.h"
 #include "runtime/window/sdl_platform.h"
 #include "runtime/window/sdl_renderer_screen.h"
 
 namespace rt::platform {
-namespace {
-
-// Room left around a window for the title bar and the taskbar.
-constexpr int kWindowMargin = 64;
-}  // namespace
 
 void prepare() {
   // The program's own main is called as it is (see main_windows.cpp), not
@@ -37,24 +35,19 @@ void prepare() {
 void holdCloseSignals() {}
 
 void close(Screen& s) {
-  if (s.texture) SDL_DestroyTexture(s.texture);
-  if (s.renderer) SDL_DestroyRenderer(s.renderer);
-  if (s.window) SDL_DestroyWindow(s.window);
+  destroyWindow(s);
   SDL_Quit();
   s = {};
 }
 
 Screen open(const char* title, std::string& error) {
   Screen s;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = sdlError();
-    return s;
-  }
   auto fail = [&](std::string why) {
-    close(s);
+    close(s);  // (SDL_Quit after a failed SDL_Init does no harm)
     error = std::move(why);
     return Screen{};
   };
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(sdlError());
 
   // Made hidden and shown once it covers the screen.
   if (!openHiddenWindow(s, title)) return fail(sdlError());
@@ -66,20 +59,6 @@ Screen open(const char* title, std::string& error) {
   return s;
 }
 
-void renderDeviceReset(Screen& s) {
-  // Direct3D lost its device (the screen locked, a driver update): the old
-  // texture is gone with it.
-  if (s.texture) SDL_DestroyTexture(s.texture);
-  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
-}
-
-bool pacesFrames() { return false; }
-
-bool wait(int timeoutMs) {
-  SDL_WaitEventTimeout(nullptr, timeoutMs);
-  return false;  // a minimised window's game runs on
-}
-
 bool closeRequested() { return false; }
 
 bool drawableFits(const Screen& s) {
@@ -88,30 +67,16 @@ bool drawableFits(const Screen& s) {
   const int side = maxDrawableSide(s.renderer);
   if (w <= side && h <= side) return true;
   // Set it back to the monitor's size, within bounds, and wait for that.
-  SDL_Rect bounds{0, 0, side, side};
-  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &bounds);
+  const SDL_Rect bounds = windowDisplayBounds(s.window, side);
   SDL_SetWindowSize(s.window, std::clamp(bounds.w, 1, side), std::clamp(bounds.h, 1, side));
   return false;
 }
 
 bool setFullScreen(const Screen& s, bool fullScreen) {
-  SDL_Window* window = s.window;
-  if (fullScreen) return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-  if (SDL_SetWindowFullscreen(window, 0) != 0) return false;
-  // The same logical display in a window: the largest whole-number
-  // enlargement that leaves room for the title bar and the taskbar. (Sizes
-  // are in the monitor's pixels: the program is DPI aware.)
-  SDL_Rect usable{0, 0, s.layout.width, s.layout.height};
-  SDL_GetDisplayUsableBounds(display, &usable);
-  int k = 1;
-  while (s.layout.width * (k + 1) <= usable.w - kWindowMargin && s.layout.height * (k + 1) <= usable.h - kWindowMargin)
-    ++k;
-  SDL_SetWindowSize(window, s.layout.width * k, s.layout.height * k);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  if (fullScreen) return SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  if (SDL_SetWindowFullscreen(s.window, 0) != 0) return false;
+  showInWindow(s, 1.0);  // sizes are in the monitor's pixels: the program is DPI aware
   return true;
 }
-
-void ended(int) {}
 
 }  // namespace rt::platform

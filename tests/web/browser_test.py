@@ -29,7 +29,18 @@ from serve import serve  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
 OWN_FILES = ("index.html", "korvanth.js", "korvanth.wasm")  # every load asks for these
-SITE_FILES = set(OWN_FILES)  # what the page may ask for: main() adds every file of the site
+PAGE_FILES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game", "web", "site-files.txt")
+
+
+def site_files():
+    """What the site holds, and all the page may ask for: the page's own
+    files as the build lists them, and the program."""
+    with open(PAGE_FILES) as f:
+        listed = [line.strip() for line in f if line.strip() and not line.startswith("#")]
+    return set(listed) | set(OWN_FILES)
+
+
+SITE_FILES = site_files()
 
 # Every press of a key that could scroll the page, and whether its default
 # action was prevented (on the key down, or on the key press it leads to).
@@ -408,6 +419,21 @@ def check_unsupported(run, browser, base):
         browser.send("Target.closeTarget", {"targetId": target})
 
 
+def check_site(run, site_dir):
+    """The site holds the listed files and no others, and its service worker
+    keeps every one of them but itself, under an address naming its content."""
+    held = set(os.listdir(site_dir))
+    if held != SITE_FILES:
+        raise Failure(f"the site holds {sorted(held - SITE_FILES)} beyond the list and lacks "
+                      f"{sorted(SITE_FILES - held)} (game/web/site-files.txt)")
+    with open(os.path.join(site_dir, "service-worker.js")) as f:
+        kept = set(re.findall(r'"([^"?]+)\?v=[0-9a-f]{16}"', f.read()))
+    unkept = SITE_FILES - kept - {"index.html", "service-worker.js"}
+    if unkept:
+        raise Failure(f"the service worker does not keep {sorted(unkept)} for playing offline")
+    run.say(f"site: the {len(SITE_FILES)} listed files, {len(kept)} of them kept offline by their content's address")
+
+
 def check_clean(run, page, base):
     fetched = [u for u in page.requests if not u.startswith(("data:", "blob:"))]
     foreign = [u for u in fetched if own_file(u, base) is None]
@@ -436,7 +462,6 @@ def main():
         print(f"browser_test.py: {probe} is not built", file=sys.stderr)
         return 2
     out = os.path.abspath(args.out or os.path.join(os.path.dirname(probe), "screens-web"))
-    SITE_FILES.update(os.listdir(args.site_dir))
     os.makedirs(out, exist_ok=True)
 
     server, base = serve(os.path.abspath(args.site_dir))
@@ -445,6 +470,7 @@ def main():
     run.say(f"serving {args.site_dir} at {base}")
     try:
         with Chromium(log_path=os.path.join(out, "chromium.log")) as browser:
+            check_site(run, args.site_dir)
             run.page = browser.open_page()
             run.page.set_viewport(WIDTH, HEIGHT, 1)
             run.page.add_script(KEY_RECORDER)

@@ -91,8 +91,8 @@ int main() {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   KeyLog log;
   rt::WindowOptions options;
-  options.recorder = &log;
-  options.backButtonClicks = "cmdExit";
+  options.input.recorder = &log;
+  options.input.backButtonClicks = "cmdExit";
   bool allHeld = true;
   auto check = [&](bool held, const std::string& what) {
     std::printf("%s: %s\n", held ? "ok" : "FAILED", what.c_str());

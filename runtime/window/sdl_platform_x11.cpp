@@ -1,6 +1,7 @@
-// The window on a desktop: full screen on X11 or Wayland, SIGINT, SIGTERM
-// and SIGHUP as close requests, and a window that survives what other
-// programs do to it (made huge, or destroyed).
+// The window on a Linux desktop: full screen on X11 (or Wayland, where one
+// is announced), SIGINT, SIGTERM and SIGHUP as close requests, and a window
+// that survives what other programs do to it (made huge, or destroyed). What
+// it does as the window on Windows does is in sdl_desktop_window.cpp.
 #include <GL/glx.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -15,14 +16,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/window/sdl_desktop_window.h"
 #include "runtime/window/sdl_platform.h"
 #include "runtime/window/sdl_renderer_screen.h"
 
 namespace rt::platform {
 namespace {
-
-// Room left around a window for the desktop's title bar and panels.
-constexpr int kWindowMargin = 64;
 
 // The video drivers that put a window on a screen, in SDL's own order of
 // preference. Left to itself SDL falls back to its offscreen driver and would
@@ -178,9 +177,7 @@ void close(Screen& s) {
     const sigset_t set = closeSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
   }
-  if (s.texture) SDL_DestroyTexture(s.texture);
-  if (s.renderer) SDL_DestroyRenderer(s.renderer);
-  if (s.window) SDL_DestroyWindow(s.window);
+  destroyWindow(s);
   // Errors about a window another program destroyed come back now, while
   // they are still ours to ignore.
   if (x11.display) XSync(x11.display, False);
@@ -243,17 +240,6 @@ Screen open(const char* title, std::string& error) {
   return s;
 }
 
-void renderDeviceReset(Screen& s) {
-  s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
-}
-
-bool pacesFrames() { return false; }
-
-bool wait(int timeoutMs) {
-  SDL_WaitEventTimeout(nullptr, timeoutMs);
-  return false;  // a minimised window's game runs on
-}
-
 bool closeRequested() {
   if (!x11.display) return false;
   // The window's destruction, seen among X's own events.
@@ -278,8 +264,7 @@ bool drawableFits(const Screen& s) {
   // for full screen.)
   int ww = 0, wh = 0;
   SDL_GetWindowSize(s.window, &ww, &wh);
-  SDL_Rect bounds{0, 0, side, side};
-  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &bounds);
+  const SDL_Rect bounds = windowDisplayBounds(s.window, side);
   const double pixelsPerPoint = ww > 0 ? static_cast<double>(w) / ww : 1.0;
   const int most = static_cast<int>(side / pixelsPerPoint);
   const int nw = std::clamp(bounds.w, 1, most), nh = std::clamp(bounds.h, 1, most);
@@ -306,17 +291,7 @@ bool setFullScreen(const Screen& s, bool fullScreen) {
     // a window manager, and its border change waits, without end, for a
     // window another program may have destroyed meanwhile.)
     if (!bare && SDL_SetWindowFullscreen(window, 0) != 0) return false;
-    // The same logical display in a window: the largest whole-number
-    // enlargement that leaves room for the desktop around it.
-    SDL_Rect usable{0, 0, ww, wh};
-    SDL_GetDisplayUsableBounds(display, &usable);
-    auto points = [&](int pixels) { return static_cast<int>(std::ceil(pixels / pixelsPerPoint)); };
-    int k = 1;
-    while (points(s.layout.width * (k + 1)) <= usable.w - kWindowMargin &&
-           points(s.layout.height * (k + 1)) <= usable.h - kWindowMargin)
-      ++k;
-    SDL_SetWindowSize(window, points(s.layout.width * k), points(s.layout.height * k));
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    showInWindow(s, pixelsPerPoint);
   } else {
     // Cover the display first: where no window manager carries out the
     // full-screen request the window still fills it.
@@ -329,7 +304,5 @@ bool setFullScreen(const Screen& s, bool fullScreen) {
   }
   return true;
 }
-
-void ended(int) {}
 
 }  // namespace rt::platform

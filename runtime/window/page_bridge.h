@@ -1,0 +1,37 @@
+#pragma once
+// The page's bridge as the window in a web page calls it: the functions of
+// page_bridge.js (linked with --js-library), which do what only JavaScript
+// can (the canvas, the browser's animation frames, the page's full screen)
+// and tell the page's own scripts what they need (see page_bridge.js).
+
+extern "C" {
+
+// A touch control the page may press by `name`, and the id it reaches the
+// window with (korvanthTouchControl).
+void korvanthPageTouchControl(const char* name, int id);
+// The page's viewport in device pixels.
+int korvanthPageViewportWidth();
+int korvanthPageViewportHeight();
+// The page as the window sees it, ten numbers: the viewport (CSS pixels) and
+// the device pixel ratio, the safe-area insets (top, right, bottom, left),
+// the screen, and 1 when a touch screen is the main pointer.
+void korvanthPageView(double* out);
+// Places the canvas at (x, y), w x h device pixels, and tells the page.
+void korvanthPagePlaceCanvas(int x, int y, int w, int h);
+// Wakes a waiting game when the page is hidden or shown (1), or no more (0).
+void korvanthPageWatchVisibility(int on);
+// Returns at the browser's next animation frame: 0, or 1 when the page was
+// hidden meanwhile (and has shown again). Gives control back to the browser
+// until then (an ASYNCIFY import).
+int korvanthPageNextAnimationFrame();
+// The browser's full screen on or off; 0 when it refused at once.
+int korvanthPageToggleFullScreen();
+// Whether the canvas has a 2D context for the frames (made once).
+int korvanthPageCanvasTakesFrames();
+// Puts a frame of red, green, blue, alpha bytes into the canvas, and tells
+// the page the frame's time on the game's clock.
+void korvanthPagePutFrame(const void* pixels, int width, int height, double frameMs);
+// The program has ended with `status`.
+void korvanthPageEnded(int status);
+
+}  // extern "C"
