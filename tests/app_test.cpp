@@ -22,6 +22,7 @@
 #include "recording/script.h"
 #include "recording/script_feed.h"
 #include "recording/script_recorder.h"
+#include "recording/script_writer.h"
 #include "replay/runner.h"
 #include "tests/support/headless_session.h"
 
@@ -97,6 +98,36 @@ std::string readFile(const std::filesystem::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The script's lines, their order and the final state, with no file: what
+// a recording kept in memory holds, and the final state its replay ends on.
+TEST(ScriptWriter, WritesTheScriptAndItsFinalStateIntoAMemorySink) {
+  recording::MemorySink sink;
+  recording::ScriptWriter writer(sink);
+  {
+    testsupport::HeadlessSession s(640, 480, korvanth::runGame);
+    writer.start(640, 480);
+    s.wait(300);
+    s.onProgram([&] { writer.click(s.app().now(), "lblTitle"); });
+    s.click("lblTitle");
+    s.onProgram([&] { writer.click(s.app().now(), "nothing a script names"); });
+    s.wait(20);
+    s.onProgram([&] { writer.key(s.app().now(), 39); });
+    s.key(39);
+    s.onProgram([&] { writer.key(s.app().now(), 32); });  // the same instant: no wait between
+    s.key(32);
+    s.wait(81);
+    EXPECT_FALSE(sink.finished);
+    s.onProgram([&] { writer.closing(s.app()); });
+  }
+  EXPECT_EQ(sink.script, "display 640 480\nwait 300\nclick lblTitle\nwait 20\nkey 39\nkey 32\nwait 81\ndump\n");
+  ASSERT_TRUE(sink.finished);
+  recording::ParseResult script = recording::parseScript(sink.script);
+  ASSERT_TRUE(script.ok) << script.error.text();
+  std::ostringstream out;
+  replay::runScript(script.script, korvanth::runGame, out);
+  EXPECT_EQ(out.str(), sink.finalState);
 }
 
 class Recording : public ::testing::Test {

@@ -1,10 +1,9 @@
-#include "recording/script_recorder.h"
+#include "recording/script_file_sink.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "recording/script.h"
-#include "recording/state_line.h"
 #include "runtime/system/files.h"
 
 namespace recording {
@@ -75,9 +74,9 @@ bool renameInto(const std::string& from, const std::string& to, bool force, std:
 
 }  // namespace
 
-ScriptRecorder::~ScriptRecorder() { discardIfUnused(); }
+ScriptFileSink::~ScriptFileSink() { discardIfUnused(); }
 
-bool ScriptRecorder::open(const std::string& path, bool force, std::string& error) {
+bool ScriptFileSink::open(const std::string& path, bool force, std::string& error) {
   path_ = path;
   force_ = force;
   if (!mayTake(path, force, error) || !mayTake(path + ".final.json", force, error)) return false;
@@ -89,23 +88,23 @@ bool ScriptRecorder::open(const std::string& path, bool force, std::string& erro
   return true;
 }
 
-void ScriptRecorder::discardIfUnused() {
+void ScriptFileSink::discardIfUnused() {
   if (fd_ < 0) return;
   rt::files::close(fd_);
   fd_ = -1;
   if (!inPlace_) rt::files::remove(temporary_);  // ours, and never started or never whole
 }
 
-void ScriptRecorder::fail(const std::string& name, int errorNumber) {
+void ScriptFileSink::fail(const std::string& name, int errorNumber) {
   if (error_.empty()) error_ = shownName(name) + ": " + std::strerror(errorNumber);
 }
 
-void ScriptRecorder::line(const std::string& text) {
+void ScriptFileSink::line(const std::string& text) {
   // After a failed write nothing more: the recording ends on its last
   // whole line, and replays to there.
   if (fd_ < 0 || !error_.empty()) return;
   std::ptrdiff_t n = 0;
-  if (!writeOnce(fd_, text + "\n", n)) {
+  if (!writeOnce(fd_, text, n)) {
     const int why = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
     if (n > 0 && !rt::files::truncate(fd_, written_)) {
       fail(path_, errno);
@@ -119,7 +118,7 @@ void ScriptRecorder::line(const std::string& text) {
   if (!inPlace_) putInPlace();
 }
 
-void ScriptRecorder::putInPlace() {
+void ScriptFileSink::putInPlace() {
   if (!renameInto(temporary_, path_, force_, error_)) {
     discardIfUnused();
     return;
@@ -127,42 +126,7 @@ void ScriptRecorder::putInPlace() {
   inPlace_ = true;
 }
 
-void ScriptRecorder::waitUntil(std::int64_t t) {
-  if (t > t_) line("wait " + std::to_string(t - t_));
-  if (t > t_) t_ = t;
-}
-
-void ScriptRecorder::start(int widthPixels, int heightPixels) {
-  started_ = true;
-  line("display " + std::to_string(widthPixels) + " " + std::to_string(heightPixels));
-}
-
-void ScriptRecorder::key(std::int64_t t, rt::Integer keyCode) {
-  waitUntil(t);
-  line("key " + std::to_string(keyCode));
-}
-
-void ScriptRecorder::click(std::int64_t t, const std::string& target) {
-  // Only what a script can name; a click that reached nothing else did nothing.
-  if (clickTarget(target).empty()) return;
-  waitUntil(t);
-  line("click " + target);
-}
-
-void ScriptRecorder::closing(const rt::App& app) {
-  waitUntil(app.now());
-  line("dump");
-  finish(stateLine(app));
-}
-
-void ScriptRecorder::ended(std::int64_t t) {
-  // The replay prints the end of the program where the script ends it, and
-  // skips this dump.
-  line("dump");
-  finish("{\"t\":" + std::to_string(t) + ",\"ended\":true}");
-}
-
-void ScriptRecorder::finish(const std::string& finalLine) {
+void ScriptFileSink::finish(const std::string& finalLine) {
   // Only for a whole recording: the final state of anything less would not
   // be what its replay ends on.
   if (!inPlace_ || !error_.empty() || fd_ < 0) return;
@@ -176,7 +140,7 @@ void ScriptRecorder::finish(const std::string& finalLine) {
     return;
   }
   std::ptrdiff_t n = 0;
-  if (!writeOnce(fd, finalLine + "\n", n)) fail(finalPath, n < 0 ? errno : ENOSPC);
+  if (!writeOnce(fd, finalLine, n)) fail(finalPath, n < 0 ? errno : ENOSPC);
   if (!rt::files::close(fd)) fail(finalPath, errno);
   if (!error_.empty()) {
     rt::files::remove(temporary);

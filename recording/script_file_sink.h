@@ -1,0 +1,51 @@
+#pragma once
+// A recording's lines written to a file, each with one write as it comes, so
+// a crash or a full disk loses nothing written and leaves no part of a line.
+//
+// The new recording is made under a temporary name beside FILE and takes
+// FILE's place once its first line is written: until then an old FILE (or
+// what a symbolic link named FILE points at) is left as it was, and a game
+// that never starts leaves the folder as it found it. FILE.final.json is
+// written only at the end, the same way, so after a crash there is none.
+// Nothing is removed, cut or renamed over but what the sink made itself
+// and, with `force`, FILE and FILE.final.json, each only while it is a
+// regular file or a symbolic link.
+#include <cstdint>
+#include <string>
+
+#include "recording/script_writer.h"
+
+namespace recording {
+
+class ScriptFileSink : public ScriptSink {
+ public:
+  ~ScriptFileSink() override;
+
+  // Checks FILE and FILE.final.json (each must be new, or with `force` a
+  // regular file or a symbolic link) and makes the temporary file for the
+  // recording; false with `error` when either name is taken or the
+  // temporary file cannot be made.
+  bool open(const std::string& path, bool force, std::string& error);
+  // Removes the temporary file when no line was written (no game recorded).
+  void discardIfUnused();
+  // False once the recording could not be written whole; `error` says why.
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  void line(const std::string& text) override;
+  void finish(const std::string& finalLine) override;
+
+ private:
+  void putInPlace();
+  void fail(const std::string& name, int errorNumber);
+
+  std::string path_;
+  bool force_ = false;
+  int fd_ = -1;
+  std::string temporary_;  // the recording's name until it is in place
+  bool inPlace_ = false;
+  std::int64_t written_ = 0;  // bytes of whole lines in the file
+  std::string error_;
+};
+
+}  // namespace recording
