@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
   if (!recorder.ok()) {
     std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
     if (status == 0) status = 1;
+  } else if (!recorder.finalStateError().empty()) {
+    std::fprintf(stderr, "korvanth: the recording is whole, but its final state could not be written: %s\n",
+                 recorder.finalStateError().c_str());
+    if (status == 0) status = 1;
   }
   return status;
 }

@@ -85,18 +85,37 @@ bool ScriptFileSink::open(const std::string& path, bool force, std::string& erro
     error = shownName(path) + ": " + std::strerror(errno);
     return false;
   }
+  // The final state's temporary file now, not at the end: its name is the
+  // longest the recording takes, and a name too long for the folder must
+  // stop the game before it is played, not after.
+  finalFd_ = createBeside(path + ".final.json", finalTemporary_);
+  if (finalFd_ < 0) {
+    error = shownName(path + ".final.json") + ": " + std::strerror(errno);
+    discardIfUnused();
+    return false;
+  }
   return true;
 }
 
 void ScriptFileSink::discardIfUnused() {
-  if (fd_ < 0) return;
-  rt::files::close(fd_);
-  fd_ = -1;
-  if (!inPlace_) rt::files::remove(temporary_);  // ours, and never started or never whole
+  if (fd_ >= 0) {
+    rt::files::close(fd_);
+    fd_ = -1;
+    if (!inPlace_) rt::files::remove(temporary_);  // ours, and never started or never whole
+  }
+  if (finalFd_ >= 0) {
+    rt::files::close(finalFd_);
+    finalFd_ = -1;
+    rt::files::remove(finalTemporary_);  // ours, and no final state was written
+  }
 }
 
 void ScriptFileSink::fail(const std::string& name, int errorNumber) {
   if (error_.empty()) error_ = shownName(name) + ": " + std::strerror(errorNumber);
+}
+
+void ScriptFileSink::failFinal(const std::string& name, int errorNumber) {
+  if (finalError_.empty()) finalError_ = shownName(name) + ": " + std::strerror(errorNumber);
 }
 
 void ScriptFileSink::line(const std::string& text) {
@@ -130,23 +149,17 @@ void ScriptFileSink::finish(const std::string& finalLine) {
   // Only for a whole recording: the final state of anything less would not
   // be what its replay ends on.
   if (!inPlace_ || !error_.empty() || fd_ < 0) return;
-  rt::files::close(fd_);
+  if (!rt::files::close(fd_)) fail(path_, errno);
   fd_ = -1;
+  if (!error_.empty() || finalFd_ < 0) return;
   const std::string finalPath = path_ + ".final.json";
-  std::string temporary;
-  const int fd = createBeside(finalPath, temporary);
-  if (fd < 0) {
-    fail(finalPath, errno);
-    return;
-  }
+  const int fd = finalFd_;
+  finalFd_ = -1;
   std::ptrdiff_t n = 0;
-  if (!writeOnce(fd, finalLine, n)) fail(finalPath, n < 0 ? errno : ENOSPC);
-  if (!rt::files::close(fd)) fail(finalPath, errno);
-  if (!error_.empty()) {
-    rt::files::remove(temporary);
-    return;
-  }
-  if (!renameInto(temporary, finalPath, force_, error_)) rt::files::remove(temporary);
+  if (!writeOnce(fd, finalLine, n)) failFinal(finalPath, n < 0 ? errno : ENOSPC);
+  if (!rt::files::close(fd)) failFinal(finalPath, errno);
+  if (finalError_.empty()) renameInto(finalTemporary_, finalPath, force_, finalError_);
+  if (!finalError_.empty()) rt::files::remove(finalTemporary_);
 }
 
 }  // namespace recording

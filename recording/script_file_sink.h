@@ -22,15 +22,20 @@ class ScriptFileSink : public ScriptSink {
   ~ScriptFileSink() override;
 
   // Checks FILE and FILE.final.json (each must be new, or with `force` a
-  // regular file or a symbolic link) and makes the temporary file for the
-  // recording; false with `error` when either name is taken or the
-  // temporary file cannot be made.
+  // regular file or a symbolic link) and makes the temporary files for the
+  // recording and its final state, so that every name the recording will
+  // take is known to work before the game starts; false with `error` when
+  // a name is taken or a temporary file cannot be made.
   bool open(const std::string& path, bool force, std::string& error);
-  // Removes the temporary file when no line was written (no game recorded).
+  // Removes the temporary files that never took their place (no game
+  // recorded, or no final state).
   void discardIfUnused();
   // False once the recording could not be written whole; `error` says why.
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
+  // The recording is whole but its final state could not be written: why
+  // (empty when it was, or when the recording is not whole).
+  const std::string& finalStateError() const { return finalError_; }
 
   void line(const std::string& text) override;
   void finish(const std::string& finalLine) override;
@@ -38,14 +43,18 @@ class ScriptFileSink : public ScriptSink {
  private:
   void putInPlace();
   void fail(const std::string& name, int errorNumber);
+  void failFinal(const std::string& name, int errorNumber);
 
   std::string path_;
   bool force_ = false;
   int fd_ = -1;
   std::string temporary_;  // the recording's name until it is in place
+  int finalFd_ = -1;
+  std::string finalTemporary_;  // the final state's, until it is written
   bool inPlace_ = false;
   std::int64_t written_ = 0;  // bytes of whole lines in the file
   std::string error_;
+  std::string finalError_;
 };
 
 }  // namespace recording

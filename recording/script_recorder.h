@@ -19,6 +19,8 @@ class ScriptRecorder : public rt::InputRecorder {
   // False once the recording could not be written whole; `error` says why.
   bool ok() const { return file_.ok(); }
   const std::string& error() const { return file_.error(); }
+  // The recording is whole, its final state missing: why.
+  const std::string& finalStateError() const { return file_.finalStateError(); }
 
   void start(int widthPixels, int heightPixels) override { writer_.start(widthPixels, heightPixels); }
   void key(std::int64_t t, rt::Integer keyCode) override { writer_.key(t, keyCode); }

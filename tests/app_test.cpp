@@ -224,8 +224,10 @@ TEST_F(Recording, AnOldFileStaysUntilTheFirstLineAndTheFinalStateComesOnlyAtTheE
     recorder.start(800, 600);
     EXPECT_EQ(readFile(path_), "display 800 600\n");  // in FILE's place with its first line
     recorder.key(40, 32);
-    // A crash now leaves the recording, and no final state that is not one.
-    EXPECT_EQ(listing(dir_), std::vector<std::string>{"game.replay"});
+    // A crash now leaves the recording, and no final state that is not one
+    // (only the final state's empty temporary file, made at the start).
+    EXPECT_EQ(listing(dir_), (std::vector<std::string>{
+                                 "game.replay", "game.replay.final.json." + std::to_string(::getpid()) + ".part"}));
     recorder.ended(40);
     EXPECT_TRUE(recorder.ok()) << recorder.error();
   }
@@ -290,6 +292,36 @@ TEST_F(Recording, AFifoASocketOrAFolderIsNeverTaken) {
   ::close(sock);
   EXPECT_EQ(listing(dir_), before);
   EXPECT_EQ(readFile(dir_ / "blocked"), "blocked\n");
+}
+
+// Every name the recording takes is tried before the game starts: a name
+// that leaves no room for the final state's temporary file
+// (FILE.final.json.PID.part) is refused at once, and nothing is left.
+TEST_F(Recording, ANameTooLongForAnyFileTheRecordingTakesIsRefusedBeforeTheGame) {
+  const std::string longName = (dir_ / std::string(240, 'n')).string();
+  recording::ScriptRecorder recorder;
+  std::string error;
+  EXPECT_FALSE(recorder.open(longName, false, error));
+  EXPECT_NE(error.find("File name too long"), std::string::npos) << error;
+  EXPECT_TRUE(listing(dir_).empty());
+}
+
+// A whole recording whose final state cannot take its name is not called
+// incomplete: the recording stays, and the final state's failure is its own.
+TEST_F(Recording, AFinalStateThatCannotBeWrittenLeavesTheRecordingWhole) {
+  recording::ScriptRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path_, false, error)) << error;
+  recorder.start(800, 600);
+  std::filesystem::create_directory(path_ + ".final.json");  // taken meanwhile
+  recorder.ended(0);
+  recorder.discardIfUnused();
+  EXPECT_TRUE(recorder.ok()) << recorder.error();
+  EXPECT_NE(recorder.finalStateError().find("game.replay.final.json: is a directory"), std::string::npos)
+      << recorder.finalStateError();
+  EXPECT_EQ(readFile(path_), "display 800 600\ndump\n");
+  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay", "game.replay.final.json"}));
+  EXPECT_TRUE(std::filesystem::is_empty(path_ + ".final.json"));
 }
 
 // A full disk in the middle of a line: the line is taken back, the game
