@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
   }
 
   int status = rt::runInWindow(kTitle, korvanth::runGame, options);
+  if (feed && !feed->error().empty()) {
+    std::fprintf(stderr, "korvanth: %s\n", feed->error().c_str());
+    if (status == 0) status = 1;
+  }
   recorder.discardIfUnused();
   if (!recorder.ok()) {
     std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());

@@ -137,6 +137,10 @@ void ScriptFileSink::line(const std::string& text) {
   if (!inPlace_) putInPlace();
 }
 
+void ScriptFileSink::stop(const std::string& why) {
+  if (error_.empty()) error_ = why;
+}
+
 void ScriptFileSink::putInPlace() {
   if (!renameInto(temporary_, path_, force_, error_)) {
     discardIfUnused();

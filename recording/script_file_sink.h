@@ -39,6 +39,7 @@ class ScriptFileSink : public ScriptSink {
 
   void line(const std::string& text) override;
   void finish(const std::string& finalLine) override;
+  void stop(const std::string& why) override;
 
  private:
   void putInPlace();

@@ -5,6 +5,11 @@
 // the state line that korvanth-replay prints last for that script. Where the
 // lines go is the sink's business: a file beside the game (ScriptFileSink)
 // or memory (MemorySink).
+//
+// A script holds what korvanth-replay will run: a game that goes on past
+// the longest time a script may wait (about 11.6 days), or that gets more
+// keys and clicks at one instant than a script may send, is recorded up to
+// there, and the sink told why the recording stops (script.h has the caps).
 #include <cstdint>
 #include <string>
 
@@ -21,6 +26,9 @@ class ScriptSink {
   // The script is whole: `finalLine` (newline included) is the state its
   // replay ends on.
   virtual void finish(const std::string& finalLine) = 0;
+  // The script ends here, incomplete, for the reason given: what it holds
+  // replays, but no final state follows.
+  virtual void stop(const std::string& why) = 0;
 };
 
 // A script kept in memory, for tests and for a recording that is not a file.
@@ -31,9 +39,11 @@ class MemorySink : public ScriptSink {
     finalState = finalLine;
     finished = true;
   }
+  void stop(const std::string& why) override { stopped = why; }
   std::string script;
   std::string finalState;
   bool finished = false;
+  std::string stopped;  // why the script ended incomplete
 };
 
 class ScriptWriter : public rt::InputRecorder {
@@ -49,11 +59,15 @@ class ScriptWriter : public rt::InputRecorder {
   bool started() const { return started_; }
 
  private:
+  bool admit(std::int64_t t);
+  bool oneMore();
   void waitUntil(std::int64_t t);
 
   ScriptSink& sink_;
   bool started_ = false;
+  bool stopped_ = false;
   std::int64_t t_ = 0;  // the time the script's waits have reached
+  std::int64_t atOnce_ = 0;  // keys and clicks written at t_
 };
 
 }  // namespace recording

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,49 @@ TEST(ScriptWriter, WritesTheScriptAndItsFinalStateIntoAMemorySink) {
   std::ostringstream out;
   replay::runScript(script.script, korvanth::runGame, out);
   EXPECT_EQ(out.str(), sink.finalState);
+}
+
+// A game left open past the longest time a script may wait, or flooded
+// past what a script may send at one instant, is recorded up to there: the
+// script stops with a reason, no final state follows, and what it holds
+// replays.
+TEST(ScriptWriter, StopsBeforeAnythingAScriptCannotHold) {
+  {
+    recording::MemorySink sink;
+    recording::ScriptWriter writer(sink);
+    writer.start(800, 600);
+    writer.click(10, "frmIntro");
+    writer.key(recording::kMaxScriptMs, 32);
+    writer.key(recording::kMaxScriptMs + 1, 32);
+    writer.key(recording::kMaxScriptMs + 2, 32);
+    writer.ended(recording::kMaxScriptMs + 2);
+    EXPECT_EQ(sink.script, "display 800 600\nwait 10\nclick frmIntro\nwait 999999990\nkey 32\n");
+    EXPECT_FALSE(sink.finished);
+    EXPECT_NE(sink.stopped.find("the longest a recording holds"), std::string::npos) << sink.stopped;
+    EXPECT_TRUE(recording::parseScript(sink.script).ok);
+  }
+  // (Ten million lines, counted rather than kept.)
+  struct Counter : recording::ScriptSink {
+    void line(const std::string& text) override { ++lines[text]; }
+    void finish(const std::string&) override { finished = true; }
+    void stop(const std::string& why) override { stopped = why; }
+    std::map<std::string, std::int64_t> lines;
+    bool finished = false;
+    std::string stopped;
+  } sink;
+  recording::ScriptWriter writer(sink);
+  writer.start(800, 600);
+  writer.key(5, 32);
+  for (std::int64_t i = 0; i < recording::kMaxInputsAtOnce + 10; ++i) writer.key(7, 13);
+  writer.key(8, 32);
+  writer.ended(8);
+  EXPECT_NE(sink.stopped.find("at one instant"), std::string::npos) << sink.stopped;
+  EXPECT_FALSE(sink.finished);
+  EXPECT_EQ(sink.lines, (std::map<std::string, std::int64_t>{{"display 800 600\n", 1},
+                                                             {"wait 5\n", 1},
+                                                             {"key 32\n", 1},
+                                                             {"wait 2\n", 1},
+                                                             {"key 13\n", recording::kMaxInputsAtOnce}}));
 }
 
 class Recording : public ::testing::Test {

@@ -33,6 +33,13 @@ constexpr int kStandardInput = 0;
 // errno. (Interrupted by a signal, it reads again.)
 std::ptrdiff_t read(int fd, char* buffer, std::size_t size);
 
+// Where reading or writing is in the file; -1 with errno for what has no
+// place (a pipe, a terminal).
+std::int64_t position(int fd);
+
+// Moves to `offset` bytes from the file's start.
+bool seek(int fd, std::int64_t offset);
+
 // Writes the bytes with one write, never a second for the rest: how many it
 // wrote (fewer on a full disk), or -1 with errno. A line is thus written
 // whole, or cut where `truncate` can take it back.

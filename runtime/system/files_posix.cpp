@@ -40,6 +40,10 @@ std::ptrdiff_t read(int fd, char* buffer, std::size_t size) {
   return n;
 }
 
+std::int64_t position(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
+
+bool seek(int fd, std::int64_t offset) { return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0; }
+
 std::ptrdiff_t writeOnce(int fd, const char* bytes, std::size_t size) {
   // (A signal that came before any byte was written: nothing was, so again.)
   ssize_t n;

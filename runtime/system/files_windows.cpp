@@ -168,6 +168,18 @@ std::ptrdiff_t read(int fd, char* buffer, std::size_t size) {
   return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
 }
 
+std::int64_t position(int fd) {
+  // (The C run time would give a pipe's a place: only a disk file has one.)
+  const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK) {
+    errno = ESPIPE;
+    return -1;
+  }
+  return _lseeki64(fd, 0, SEEK_CUR);
+}
+
+bool seek(int fd, std::int64_t offset) { return _lseeki64(fd, offset, SEEK_SET) >= 0; }
+
 std::ptrdiff_t writeOnce(int fd, const char* bytes, std::size_t size) {
   // Straight to WriteFile, which says how much a write that stopped part
   // way (the disk full) wrote. Some C run times' _write say only -1 then

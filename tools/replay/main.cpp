@@ -88,6 +88,11 @@ int replayMain(int argc, char** argv) {
   try {
     replay::runScript(parsed.script, korvanth::runGame, out);
     out.flush();
+    // A file read again as it runs that no longer reads as it did.
+    if (parsed.script.source && !parsed.script.source->error().empty()) {
+      std::cerr << "korvanth-replay: " << parsed.script.source->error() << '\n';
+      return 1;
+    }
   } catch (const std::exception& e) {
     if (output.error() != 0) {
       std::cerr << "korvanth-replay: cannot write the output: " << std::strerror(output.error()) << '\n';
