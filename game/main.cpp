@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
     if (status == 0) status = 1;
   }
   recorder.discardIfUnused();
+  if (!recorder.ownName().empty()) {
+    // The recording is whole, but not where it was asked for.
+    std::fprintf(stderr, "korvanth: %s was taken by another game meanwhile: this game's recording is %s\n",
+                 recording::shownName(command.file).c_str(), recording::shownName(recorder.ownName()).c_str());
+    if (status == 0) status = 1;
+  }
   if (!recorder.ok()) {
     std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
     if (status == 0) status = 1;

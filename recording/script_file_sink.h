@@ -10,6 +10,15 @@
 // Nothing is removed, cut or renamed over but what the sink made itself
 // and, with `force`, FILE and FILE.final.json, each only while it is a
 // regular file or a symbolic link.
+//
+// Games that record to one name never lose a recording: a game holds a
+// lock on its files while it writes them (released however it ends), a
+// name another running game records to is refused before the game starts,
+// with or without `force`, and a game that finds FILE taken by another
+// when its first line is written keeps its recording under a name of its
+// own beside FILE (FILE.PID). FILE.final.json is always FILE's game's. The
+// temporary files of games that were killed (FILE.PID.part, no lock on
+// them) are removed by the next game on that name.
 #include <cstdint>
 #include <string>
 
@@ -36,12 +45,16 @@ class ScriptFileSink : public ScriptSink {
   // The recording is whole but its final state could not be written: why
   // (empty when it was, or when the recording is not whole).
   const std::string& finalStateError() const { return finalError_; }
+  // When another game took FILE's place first: the name beside it this
+  // game's recording has instead (its final state: that name.final.json).
+  const std::string& ownName() const { return ownName_; }
 
   void line(const std::string& text) override;
   void finish(const std::string& finalLine) override;
   void stop(const std::string& why) override;
 
  private:
+  bool recordedByAnother(std::string& error);
   void putInPlace();
   void fail(const std::string& name, int errorNumber);
   void failFinal(const std::string& name, int errorNumber);
@@ -52,7 +65,8 @@ class ScriptFileSink : public ScriptSink {
   std::string temporary_;  // the recording's name until it is in place
   int finalFd_ = -1;
   std::string finalTemporary_;  // the final state's, until it is written
-  bool inPlace_ = false;
+  bool inPlace_ = false;  // under FILE, or under ownName_
+  std::string ownName_;
   std::int64_t written_ = 0;  // bytes of whole lines in the file
   std::string error_;
   std::string finalError_;

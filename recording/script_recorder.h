@@ -21,6 +21,8 @@ class ScriptRecorder : public rt::InputRecorder {
   const std::string& error() const { return file_.error(); }
   // The recording is whole, its final state missing: why.
   const std::string& finalStateError() const { return file_.finalStateError(); }
+  // The recording's own name when another game took FILE first.
+  const std::string& ownName() const { return file_.ownName(); }
 
   void start(int widthPixels, int heightPixels) override { writer_.start(widthPixels, heightPixels); }
   void key(std::int64_t t, rt::Integer keyCode) override { writer_.key(t, keyCode); }

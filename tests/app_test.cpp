@@ -2,6 +2,8 @@
 // recorder writes (checked by running it headless), and the inputs a
 // recording feeds the window.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -366,6 +368,95 @@ TEST_F(Recording, AFinalStateThatCannotBeWrittenLeavesTheRecordingWhole) {
   EXPECT_EQ(readFile(path_), "display 800 600\ndump\n");
   EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay", "game.replay.final.json"}));
   EXPECT_TRUE(std::filesystem::is_empty(path_ + ".final.json"));
+}
+
+// Two games recording to one name: the second is refused while the first
+// runs, with or without --force, before and after the first's first line;
+// once the first is over it may replace it, and the first game's final
+// state goes with the recording it belonged to.
+TEST_F(Recording, ANameAnotherRunningGameRecordsToIsRefused) {
+  const std::string another = path_ + ": another running game is recording to it";
+  auto refused = [&](const char* when) {
+    for (bool force : {false, true}) {
+      recording::ScriptRecorder second;
+      std::string error;
+      EXPECT_FALSE(second.open(path_, force, error)) << when;
+      EXPECT_EQ(error, another) << when;
+    }
+  };
+  std::string error;
+  {
+    recording::ScriptRecorder first;
+    ASSERT_TRUE(first.open(path_, false, error)) << error;
+    refused("before the first game's first line");
+    first.start(800, 600);
+    refused("while the first game records");
+    first.key(20, 32);
+    first.ended(20);
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_TRUE(first.ownName().empty());
+  }
+  EXPECT_EQ(readFile(path_ + ".final.json"), "{\"t\":20,\"ended\":true}\n");
+  recording::ScriptRecorder third;
+  ASSERT_TRUE(third.open(path_, true, error)) << error;
+  third.start(640, 480);
+  // FILE is the third game's now; the first game's final state is gone with it.
+  EXPECT_EQ(readFile(path_), "display 640 480\n");
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".final.json"));
+  third.ended(0);
+  EXPECT_EQ(readFile(path_ + ".final.json"), "{\"t\":0,\"ended\":true}\n");
+}
+
+// A game that finds FILE taken when its first line is written (another
+// game's, or a file made meanwhile without --force) keeps its whole
+// recording under a name of its own beside FILE, and leaves FILE alone.
+TEST_F(Recording, AGameThatCannotTakeFilesPlaceKeepsItsRecordingUnderItsOwnName) {
+  const std::string own = path_ + "." + std::to_string(::getpid());
+  for (bool force : {false, true}) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    recording::ScriptRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(path_, force, error)) << error;
+    std::ofstream(path_) << "another game's\n";
+    // Another game holds it (with --force it would be replaced otherwise).
+    const int held = ::open(path_.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    recorder.start(800, 600);
+    recorder.key(30, 27);
+    recorder.ended(30);
+    ::close(held);
+    EXPECT_TRUE(recorder.ok()) << recorder.error();
+    EXPECT_EQ(recorder.ownName(), own);
+    EXPECT_EQ(readFile(path_), "another game's\n");
+    EXPECT_EQ(readFile(own), "display 800 600\nwait 30\nkey 27\ndump\n");
+    EXPECT_EQ(readFile(own + ".final.json"), "{\"t\":30,\"ended\":true}\n");
+    EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay", "game.replay." + std::to_string(::getpid()),
+                                                        "game.replay." + std::to_string(::getpid()) + ".final.json"}));
+  }
+}
+
+// The temporary files of games that were killed hold no lock: the next
+// game on that name removes them, and only them.
+TEST_F(Recording, TheNextGameRemovesTheTemporaryFilesOfGamesThatAreGone) {
+  for (const char* name : {"game.replay.4242.part", "game.replay.final.json.4242.part", "game.replay.77-3.part",
+                           "game.replay.x.part", "game.replay.4242.part.keep", "other.replay.4242.part"})
+    std::ofstream(dir_ / name) << "";
+  recording::ScriptRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path_, false, error)) << error;
+  recorder.discardIfUnused();
+  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay.4242.part.keep", "game.replay.x.part",
+                                                      "other.replay.4242.part"}));
+  // One that a running game holds is that game's: the name is refused.
+  std::ofstream(dir_ / "game.replay.5151.part") << "";
+  const int held = ::open((dir_ / "game.replay.5151.part").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  recording::ScriptRecorder refused;
+  EXPECT_FALSE(refused.open(path_, true, error));
+  EXPECT_EQ(error, path_ + ": another running game is recording to it");
+  ::close(held);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "game.replay.5151.part"));
 }
 
 // A full disk in the middle of a line: the line is taken back, the game

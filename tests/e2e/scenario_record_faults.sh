@@ -36,14 +36,38 @@ start_game killed --record "$work/killed/game.replay"
 xdotool windowfocus "$game_window" 2>/dev/null
 xdotool key --delay 30 Right Left space space Up
 sleep 0.3
+killed_pid=$game_pid
 kill -KILL "$game_pid"
 wait_game_end 5
 # (The final state's empty temporary file, made at the start, stays beside
 # it until a later game on that name clears it away.)
-[ "$(files_in "$work/killed" | tr '\n' ' ')" = "game.replay game.replay.final.json.$game_pid.part " ] ||
+[ "$(files_in "$work/killed" | tr '\n' ' ')" = "game.replay game.replay.final.json.$killed_pid.part " ] ||
   fail "SIGKILL: the folder holds $(files_in "$work/killed" | tr '\n' ' ')"
 "$replay" "$work/killed/game.replay" >/dev/null || fail "SIGKILL: the recording does not replay"
 say "SIGKILL: the recording replays, and no final state is left"
+
+# 2b. The next game on that name removes what the killed one left; a second
+#     game on a name the running one records to is refused at once, with or
+#     without --force, and the first records on.
+start_game after-kill --record "$work/killed/game.replay" --force
+for force in "" --force; do
+  "$korvanth" --record "$work/killed/game.replay" $force >"$work/second.out" 2>"$work/second.err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "a second game on the name: exit status $status, not 2"
+  [ "$(cat "$work/second.err")" = "korvanth: $work/killed/game.replay: another running game is recording to it" ] ||
+    fail "a second game on the name: stderr says $(cat "$work/second.err")"
+done
+: >"$work/second.err"
+xdotool windowfocus "$game_window" 2>/dev/null
+xdotool key --delay 30 space space
+kill -TERM "$game_pid"
+wait_game_end 5 || fail "after SIGKILL: the next game is still running"
+[ "$game_status" -eq 0 ] || fail "after SIGKILL: the next game ended with $game_status"
+[ "$(files_in "$work/killed" | tr '\n' ' ')" = "game.replay game.replay.final.json " ] ||
+  fail "after SIGKILL: the next game left $(files_in "$work/killed" | tr '\n' ' ')"
+[ "$("$replay" "$work/killed/game.replay" | tail -n1)" = "$(cat "$work/killed/game.replay.final.json")" ] ||
+  fail "after SIGKILL: the next game's recording does not replay to its final state"
+say "after SIGKILL: the next game cleared the killed one's file away; a second game on its name was refused"
 
 # 3. A full disk, on a tmpfs of 64 KiB.
 small=$work/small
