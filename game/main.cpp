@@ -75,25 +75,31 @@ int main(int argc, char** argv) {
     options.feed = &*feed;
   }
 
+  // What the game says of its recording at the end, however it ends.
+  auto endRecording = [&](int status) {
+    recorder.discardIfUnused();
+    if (!recorder.ownName().empty()) {
+      // The recording is whole, but not where it was asked for.
+      std::fprintf(stderr, "korvanth: %s was taken by another game meanwhile: this game's recording is %s\n",
+                   recording::shownName(command.file).c_str(), recording::shownName(recorder.ownName()).c_str());
+      if (status == 0) status = 1;
+    }
+    if (!recorder.ok()) {
+      std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
+      if (status == 0) status = 1;
+    } else if (!recorder.finalStateError().empty()) {
+      std::fprintf(stderr, "korvanth: the recording is whole, but its final state could not be written: %s\n",
+                   recorder.finalStateError().c_str());
+      if (status == 0) status = 1;
+    }
+    return status;
+  };
+  recorder.afterDisplayLost = [&] { endRecording(1); };
+
   int status = rt::runInWindow(kTitle, korvanth::runGame, options);
   if (feed && !feed->error().empty()) {
     std::fprintf(stderr, "korvanth: %s\n", feed->error().c_str());
     if (status == 0) status = 1;
   }
-  recorder.discardIfUnused();
-  if (!recorder.ownName().empty()) {
-    // The recording is whole, but not where it was asked for.
-    std::fprintf(stderr, "korvanth: %s was taken by another game meanwhile: this game's recording is %s\n",
-                 recording::shownName(command.file).c_str(), recording::shownName(recorder.ownName()).c_str());
-    if (status == 0) status = 1;
-  }
-  if (!recorder.ok()) {
-    std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
-    if (status == 0) status = 1;
-  } else if (!recorder.finalStateError().empty()) {
-    std::fprintf(stderr, "korvanth: the recording is whole, but its final state could not be written: %s\n",
-                 recorder.finalStateError().c_str());
-    if (status == 0) status = 1;
-  }
-  return status;
+  return endRecording(status);
 }

@@ -3,6 +3,7 @@
 // going to a file sink (script_writer.h, script_file_sink.h), as the
 // window's recorder.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "recording/script_file_sink.h"
@@ -29,6 +30,15 @@ class ScriptRecorder : public rt::InputRecorder {
   void click(std::int64_t t, const std::string& target) override { writer_.click(t, target); }
   void closing(const rt::App& app) override { writer_.closing(app); }
   void ended(std::int64_t t) override { writer_.ended(t); }
+  // The display gone: the recording ends as on a close request, and then
+  // `afterDisplayLost` runs (the game's last words: the program ends
+  // without returning to it).
+  void displayLost(const rt::App* app) override {
+    if (app && writer_.started()) writer_.closing(*app);
+    discardIfUnused();
+    if (afterDisplayLost) afterDisplayLost();
+  }
+  std::function<void()> afterDisplayLost;
 
  private:
   ScriptFileSink file_;

@@ -1,5 +1,7 @@
 # Sourced by run_e2e.sh. What can go wrong around a recording: a SIGTERM in
-# the first moments of a game, a SIGKILL in the middle of one, and a disk
+# the first moments of a game, a SIGKILL in the middle of one (and the next
+# game on its name, and a second game on a name in use), the display lost
+# mid-game, and a disk
 # that is full from the start or fills up mid-game (on a small tmpfs of our
 # own; skipped where mounting one is not allowed).
 start_display
@@ -68,6 +70,41 @@ wait_game_end 5 || fail "after SIGKILL: the next game is still running"
 [ "$("$replay" "$work/killed/game.replay" | tail -n1)" = "$(cat "$work/killed/game.replay.final.json")" ] ||
   fail "after SIGKILL: the next game's recording does not replay to its final state"
 say "after SIGKILL: the next game cleared the killed one's file away; a second game on its name was refused"
+
+# 2c. The display lost mid-game (its X server killed): the game's own one
+#     line and status 1, the recording ended with its final dump, its final
+#     state written, nothing else left. On an X server of its own, on
+#     display $KORVANTH_E2E_SPARE_DISPLAY when set, else a free one.
+mkdir -p "$work/lost"
+if [ -n "${KORVANTH_E2E_SPARE_DISPLAY:-}" ]; then
+  Xvfb ":$KORVANTH_E2E_SPARE_DISPLAY" -screen 0 1280x720x24 -nolisten tcp 2>"$work/spare-xvfb.log" &
+  spare_pid=$!
+  echo "$KORVANTH_E2E_SPARE_DISPLAY" >"$work/spare-display"
+else
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/spare-display" 2>"$work/spare-xvfb.log" &
+  spare_pid=$!
+fi
+for _ in $(seq 100); do [ -s "$work/spare-display" ] && xdpyinfo -display ":$(head -n1 "$work/spare-display")" >/dev/null 2>&1 && break; sleep 0.1; done
+main_display=$DISPLAY
+export DISPLAY=":$(head -n1 "$work/spare-display")"
+start_game lost --record "$work/lost/game.replay"
+xdotool windowfocus "$game_window" 2>/dev/null
+xdotool key --delay 30 space Right space
+sleep 0.3
+kill -KILL "$spare_pid"
+wait "$spare_pid" 2>/dev/null
+export DISPLAY=$main_display
+wait_game_end 10 || fail "display lost: the game is still running"
+[ "$game_status" -eq 1 ] || fail "display lost: exit status $game_status, not 1"
+[ "$(cat "$work/lost.err")" = "korvanth: the display $(head -n1 "$work/spare-display" | sed 's/^/:/') was lost" ] ||
+  fail "display lost: stderr says $(cat "$work/lost.err")"
+[ "$(files_in "$work/lost" | tr '\n' ' ')" = "game.replay game.replay.final.json " ] ||
+  fail "display lost: the folder holds $(files_in "$work/lost" | tr '\n' ' ')"
+[ "$(tail -n1 "$work/lost/game.replay")" = dump ] || fail "display lost: the recording does not end with its dump"
+[ "$("$replay" "$work/lost/game.replay" | tail -n1)" = "$(cat "$work/lost/game.replay.final.json")" ] ||
+  fail "display lost: the recording does not replay to its final state"
+: >"$work/lost.err"
+say "display lost: status 1 with the game's own line; the recording ends with its dump and replays to its final state"
 
 # 3. A full disk, on a tmpfs of 64 KiB.
 small=$work/small
