@@ -21,12 +21,18 @@ std::optional<recording::Script> loadRecording(const std::string& path) {
   recording::ParseResult parsed = recording::parseScriptFile(path);
   const std::string name = recording::shownName(path);
   if (parsed.unreadable) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), parsed.error.message.c_str());
+    std::fprintf(stderr, "korvanth: %s: %s\n", name.c_str(), parsed.error.message.c_str());
     return std::nullopt;
   }
   if (!parsed.ok) {
-    std::fprintf(stderr, "%s:%lld: %s\n", name.c_str(), static_cast<long long>(parsed.error.line),
+    std::fprintf(stderr, "korvanth: %s:%lld: %s\n", name.c_str(), static_cast<long long>(parsed.error.line),
                  parsed.error.message.c_str());
+    return std::nullopt;
+  }
+  // (Every recording the game makes has at least its final dump.)
+  const recording::Script& script = parsed.script;
+  if (script.totalMs == 0 && script.inputs == 0 && script.dumps == 0) {
+    std::fprintf(stderr, "korvanth: %s: the recording is empty: nothing to show\n", name.c_str());
     return std::nullopt;
   }
   return std::move(parsed.script);

@@ -147,6 +147,13 @@ bool ScriptFileSink::open(const std::string& path, bool force, std::string& erro
     discardIfUnused();
     return false;
   }
+  // A recording that replaces one keeps who may read it (a private one
+  // stays private).
+  Kind kind;
+  if (rt::files::kindOf(path, kind) && kind == Kind::Regular) {
+    rt::files::copyPermissions(path, fd_);
+    rt::files::copyPermissions(path, finalFd_);
+  }
   return true;
 }
 

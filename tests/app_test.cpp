@@ -459,6 +459,24 @@ TEST_F(Recording, TheNextGameRemovesTheTemporaryFilesOfGamesThatAreGone) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "game.replay.5151.part"));
 }
 
+// --force over a private recording makes a private one: the new files take
+// the old file's permission bits.
+TEST_F(Recording, ARecordingThatReplacesOneKeepsItsPermissions) {
+  std::ofstream(path_) << "private\n";
+  ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+  recording::ScriptRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path_, true, error)) << error;
+  recorder.start(800, 600);
+  recorder.ended(0);
+  ASSERT_TRUE(recorder.ok()) << recorder.error();
+  for (const std::string& name : {path_, path_ + ".final.json"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
 // A full disk in the middle of a line: the line is taken back, the game
 // says the recording is incomplete, and what was written replays.
 TEST_F(Recording, AShortWriteLeavesOnlyWholeLines) {

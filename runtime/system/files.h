@@ -24,6 +24,10 @@ bool kindOf(const std::string& path, Kind& kind);
 // user makes; programs started meanwhile do not inherit it.
 int createNew(const std::string& path);
 
+// Gives the open file `fd` the permissions of the regular file `path`
+// (who may read and write it), where the system has such; false with errno.
+bool copyPermissions(const std::string& path, int fd);
+
 // Opens a file for reading; -1 with errno.
 int openForReading(const std::string& path);
 

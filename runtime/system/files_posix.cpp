@@ -33,6 +33,11 @@ int createNew(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // less the umask
 }
 
+bool copyPermissions(const std::string& path, int fd) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 0777) == 0;
+}
+
 int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
 std::ptrdiff_t read(int fd, char* buffer, std::size_t size) {

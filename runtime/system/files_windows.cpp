@@ -158,6 +158,10 @@ int createNew(const std::string& path) {
   return fd;
 }
 
+bool copyPermissions(const std::string&, int) {
+  return true;  // (a file's access here is its folder's, which stays the same)
+}
+
 int openForReading(const std::string& path) {
   std::wstring wide;
   if (!widePath(path, wide)) return -1;

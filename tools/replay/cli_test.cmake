@@ -63,6 +63,11 @@ elseif(CASE STREQUAL "unreadable")
   # taken for an empty one.
   expect_refusal(2 "${work}: Is a directory" ${REPLAY} ${work})
   expect_refusal(2 "${work}/missing.replay: No such file or directory" ${REPLAY} ${work}/missing.replay)
+  # A name that is not plain text is quoted: no control byte reaches the
+  # terminal.
+  string(ASCII 27 esc)
+  expect_refusal(2 "'${work}/\\x1b[31m\\x0a.replay': No such file or directory"
+    ${REPLAY} "${work}/${esc}[31m\n.replay")
   expect_refusal(2 "standard input: Bad file descriptor" sh -c "exec \"$0\" - <&-" ${REPLAY})
 elseif(CASE STREQUAL "endless_input")
   # Bytes without end and without a newline: refused at the line cap after

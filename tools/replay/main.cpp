@@ -74,7 +74,8 @@ int replayMain(int argc, char** argv) {
   const std::string path = argv[1];
   recording::ParseResult parsed = recording::parseScriptFile(path);
   if (parsed.unreadable) {
-    std::cerr << (path == "-" ? "standard input" : path) << ": " << parsed.error.message << '\n';
+    // (Quoted when it is not plain text: a name's bytes never reach the terminal raw.)
+    std::cerr << (path == "-" ? "standard input" : recording::shownName(path)) << ": " << parsed.error.message << '\n';
     return 2;
   }
   if (!parsed.ok) {
