@@ -8,7 +8,8 @@
 // ended); 2, before anything runs, for a malformed script or one past the
 // caps ("line N: ..." on stderr), an unreadable one ("FILE: reason") or bad
 // usage; 1 when the program threw (the lines printed before stay), the
-// output could not be written, or anything else failed (one line on stderr).
+// output could not be written, the script file changed while it ran (it is
+// read again as it runs), or anything else failed (one line on stderr).
 #include <unistd.h>
 
 #include <cerrno>
