@@ -22,7 +22,8 @@
 #   record-faults  SIGTERM as a recording's first file appears, SIGKILL
 #               mid-game (the next game clears its leftovers; a second game
 #               on a name in use is refused), the display lost mid-game (on
-#               an Xvfb of its own, :$KORVANTH_E2E_SPARE_DISPLAY if set), and
+#               an Xvfb of its own, :$KORVANTH_E2E_SPARE_DISPLAY if set), a
+#               key held while the game is stopped (SIGSTOP, SIGCONT), and
 #               a disk full from the start or mid-game
 #
 # Uses $DISPLAY when set, else starts a private Xvfb (1920 x 1080). The

@@ -1,7 +1,7 @@
 # Sourced by run_e2e.sh. What can go wrong around a recording: a SIGTERM in
 # the first moments of a game, a SIGKILL in the middle of one (and the next
 # game on its name, and a second game on a name in use), the display lost
-# mid-game, and a disk
+# mid-game, a key held while the game is stopped, and a disk
 # that is full from the start or fills up mid-game (on a small tmpfs of our
 # own; skipped where mounting one is not allowed).
 start_display
@@ -105,6 +105,27 @@ wait_game_end 10 || fail "display lost: the game is still running"
   fail "display lost: the recording does not replay to its final state"
 : >"$work/lost.err"
 say "display lost: status 1 with the game's own line; the recording ends with its dump and replays to its final state"
+
+# 2d. A key held while the game is stopped (SIGSTOP, then SIGCONT): the
+#     X server's repeats that piled up meanwhile reach the game as one
+#     repeat, not as a burst of keys at one instant.
+mkdir -p "$work/stopped"
+start_battle stopped --record "$work/stopped/game.replay"
+xdotool keydown space
+sleep 0.5
+kill -STOP "$game_pid"
+sleep 3
+kill -CONT "$game_pid"
+sleep 0.5
+xdotool keyup space
+sleep 0.2
+kill -TERM "$game_pid"
+wait_game_end 5 || fail "stopped: the game is still running"
+[ "$game_status" -eq 0 ] || fail "stopped: exit status $game_status, not 0"
+# The most keys at one instant: key lines with no wait between them.
+most=$(awk '/^key/ { if (++run > most) most = run; next } { run = 0 } END { print most + 0 }' "$work/stopped/game.replay")
+[ "$most" -le 2 ] || fail "stopped: $most keys reached the game at one instant after it went on"
+say "key held while stopped: at most $most keys at one instant, $(grep -c '^key' "$work/stopped/game.replay") in all"
 
 # 3. A full disk, on a tmpfs of 64 KiB.
 small=$work/small
