@@ -21,12 +21,18 @@ std::optional<recording::Script> loadRecording(const std::string& path) {
   recording::ParseResult parsed = recording::parseScriptFile(path);
   const std::string name = recording::shownName(path);
   if (parsed.unreadable) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), parsed.error.message.c_str());
+    std::fprintf(stderr, "korvanth: %s: %s\n", name.c_str(), parsed.error.message.c_str());
     return std::nullopt;
   }
   if (!parsed.ok) {
-    std::fprintf(stderr, "%s:%lld: %s\n", name.c_str(), static_cast<long long>(parsed.error.line),
+    std::fprintf(stderr, "korvanth: %s:%lld: %s\n", name.c_str(), static_cast<long long>(parsed.error.line),
                  parsed.error.message.c_str());
+    return std::nullopt;
+  }
+  // (Every recording the game makes has at least its final dump.)
+  const recording::Script& script = parsed.script;
+  if (script.totalMs == 0 && script.inputs == 0 && script.dumps == 0) {
+    std::fprintf(stderr, "korvanth: %s: the recording is empty: nothing to show\n", name.c_str());
     return std::nullopt;
   }
   return std::move(parsed.script);
@@ -75,11 +81,31 @@ int main(int argc, char** argv) {
     options.input.feed = &*feed;
   }
 
+  // What the game says of its recording at the end, however it ends.
+  auto endRecording = [&](int status) {
+    recorder.discardIfUnused();
+    if (!recorder.ownName().empty()) {
+      // The recording is whole, but not where it was asked for.
+      std::fprintf(stderr, "korvanth: %s was taken by another game meanwhile: this game's recording is %s\n",
+                   recording::shownName(command.file).c_str(), recording::shownName(recorder.ownName()).c_str());
+      if (status == 0) status = 1;
+    }
+    if (!recorder.ok()) {
+      std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
+      if (status == 0) status = 1;
+    } else if (!recorder.finalStateError().empty()) {
+      std::fprintf(stderr, "korvanth: the recording is whole, but its final state could not be written: %s\n",
+                   recorder.finalStateError().c_str());
+      if (status == 0) status = 1;
+    }
+    return status;
+  };
+  recorder.afterDisplayLost = [&] { endRecording(1); };
+
   int status = rt::runInWindow(kTitle, korvanth::runGame, options);
-  recorder.discardIfUnused();
-  if (!recorder.ok()) {
-    std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
+  if (feed && !feed->error().empty()) {
+    std::fprintf(stderr, "korvanth: %s\n", feed->error().c_str());
     if (status == 0) status = 1;
   }
-  return status;
+  return endRecording(status);
 }

@@ -98,15 +98,13 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // small.
 class Parser {
  public:
+  // Without `keep` the commands are checked and counted, not kept: a
+  // file's first reading.
+  explicit Parser(bool keep = true) : keep_(keep) {}
+
   // False once the script is refused: nothing further is needed.
   bool feed(std::string_view piece) {
     if (!result_.ok) return false;
-    // What lies past the size cap is refused on the line it would be in,
-    // after the lines before it.
-    const auto room = static_cast<std::size_t>(kMaxScriptBytes - bytes_);
-    const bool tooBig = piece.size() > room;
-    if (tooBig) piece = piece.substr(0, room);
-    bytes_ += static_cast<std::int64_t>(piece.size());
     while (!piece.empty()) {
       const std::size_t newline = piece.find('\n');
       const std::string_view part = piece.substr(0, newline);
@@ -126,10 +124,17 @@ class Parser {
         pending_.clear();
       }
     }
-    if (tooBig)
-      return fail(lineNumber_ + 1, "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
     return true;
   }
+
+  // The commands kept so far, handed over (a file's second reading takes
+  // them a piece at a time).
+  void takeCommands(std::vector<Command>& out) {
+    out.clear();
+    out.swap(result_.script.commands);
+  }
+  bool ok() const { return result_.ok; }
+  const ParseError& error() const { return result_.error; }
 
   // The end of the text: the last line may lack its newline.
   ParseResult finish() {
@@ -186,32 +191,39 @@ class Parser {
       std::int64_t ms = 0;
       if (!arity(t, 1, "wait MS", error) || !readNumber(t[1], "wait", 0, kMaxWaitMs, ms, error)) return fail(error);
       if (!addTime(ms)) return false;
-      script.commands.push_back(Wait{ms});
+      if (ms > 0) atOnce_ = 0;
+      keep(Wait{ms});
     } else if (name == "key") {
       std::int64_t vk = 0;
       if (!arity(t, 1, "key VK", error) || !readNumber(t[1], "key code", 0, kMaxKeyCode, vk, error))
         return fail(error);
       if (!addInputs(1)) return false;
-      script.commands.push_back(Key{static_cast<int>(vk)});
+      keep(Key{static_cast<int>(vk)});
     } else if (name == "repeat") {
       std::int64_t vk = 0, n = 0, ms = 0;
       if (!arity(t, 3, "repeat VK N MS", error) || !readNumber(t[1], "key code", 0, kMaxKeyCode, vk, error) ||
           !readNumber(t[2], "repeat count", 1, kMaxRepeatCount, n, error) ||
           !readNumber(t[3], "repeat interval", 0, kMaxWaitMs, ms, error))
         return fail(error);
-      if (!addTime((n - 1) * ms) || !addInputs(n)) return false;
-      script.commands.push_back(Repeat{static_cast<int>(vk), n, ms});
+      // With no interval its keys come at one instant; with one, its first
+      // joins the instant under way and its last begins a new one.
+      if (!addTime((n - 1) * ms) || !addInputs(ms == 0 ? n : 1)) return false;
+      if (ms > 0 && n > 1) atOnce_ = 1;
+      result_.script.inputs += n - (ms == 0 ? n : 1);
+      if ((repeatKeys_ += n) > kMaxRepeatKeys)
+        return fail("the script's repeats send more than " + std::to_string(kMaxRepeatKeys) + " keys");
+      keep(Repeat{static_cast<int>(vk), n, ms});
     } else if (name == "click") {
       if (!arity(t, 1, "click NAME", error)) return fail(error);
       std::string_view target = clickTarget(t[1]);
       if (target.empty())
         return fail("click target " + quoted(t[1]) + " is not one of frmIntro, lblTitle, lblScroll, cmdExit");
       if (!addInputs(1)) return false;
-      script.commands.push_back(Click{target});
+      keep(Click{target});
     } else if (name == "dump") {
       if (!arity(t, 0, "dump", error)) return fail(error);
       if (++script.dumps > kMaxDumps) return fail("the script asks for more than " + std::to_string(kMaxDumps) + " dumps");
-      script.commands.push_back(Dump{});
+      keep(Dump{});
     } else {
       return fail("unknown command " + quoted(name) + " (display, wait, key, repeat, click, dump)");
     }
@@ -226,15 +238,23 @@ class Parser {
     if (result_.script.totalMs <= kMaxScriptMs) return true;
     return fail("the script's waits add up to more than " + std::to_string(kMaxScriptMs) + " ms");
   }
+  // `n` keys or clicks at the instant under way.
   bool addInputs(std::int64_t n) {
     result_.script.inputs += n;
-    if (result_.script.inputs <= kMaxInputs) return true;
-    return fail("the script's keys and clicks add up to more than " + std::to_string(kMaxInputs));
+    atOnce_ += n;
+    if (atOnce_ <= kMaxInputsAtOnce) return true;
+    return fail("the script sends more than " + std::to_string(kMaxInputsAtOnce) +
+                " keys and clicks at one instant");
+  }
+  void keep(const Command& c) {
+    if (keep_) result_.script.commands.push_back(c);
   }
 
+  bool keep_ = true;
   ParseResult result_;
   std::string pending_;  // the start of a line not ended yet
-  std::int64_t bytes_ = 0;
+  std::int64_t atOnce_ = 0;      // keys and clicks since the last wait that moved the clock
+  std::int64_t repeatKeys_ = 0;  // keys sent by repeats
   std::int64_t lineNumber_ = 0;  // lines ended so far
   bool commandSeen_ = false;
 };
@@ -264,16 +284,102 @@ ParseResult parseScript(const ReadFunction& read) {
   return parser.finish();
 }
 
+namespace {
+
+// A checked script file read again from where its text begins, a piece at
+// a time as the commands are needed: what it holds is one piece's commands.
+class FileCommands : public CommandSource {
+ public:
+  FileCommands(int fd, bool owned, std::string name) : fd_(fd), owned_(owned), name_(std::move(name)) {}
+  ~FileCommands() override {
+    if (owned_) rt::files::close(fd_);
+  }
+
+  bool next(Command& out) override {
+    while (at_ == commands_.size()) {
+      if (ended_ || !refill()) return false;
+    }
+    out = commands_[at_++];
+    return true;
+  }
+  const std::string& error() const override { return error_; }
+
+ private:
+  bool refill() {
+    at_ = 0;
+    const std::ptrdiff_t n = rt::files::read(fd_, buffer_.data(), buffer_.size());
+    if (n < 0) return stop(std::strerror(errno));
+    if (n == 0) {
+      ended_ = true;
+      ParseResult last = parser_.finish();
+      if (!last.ok) return stop("changed while it was replayed: " + last.error.text());
+      commands_.swap(last.script.commands);
+      return true;
+    }
+    const bool ok = parser_.feed({buffer_.data(), static_cast<std::size_t>(n)});
+    parser_.takeCommands(commands_);
+    if (!ok) return stop("changed while it was replayed: " + parser_.error().text());
+    return true;
+  }
+  bool stop(std::string why) {
+    ended_ = true;
+    commands_.clear();
+    error_ = name_ + ": " + std::move(why);
+    return false;
+  }
+
+  int fd_;
+  bool owned_;
+  std::string name_;
+  Parser parser_;
+  std::vector<char> buffer_ = std::vector<char>(kReadChunk);
+  std::vector<Command> commands_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
 ParseResult parseScriptFile(const std::string& path) {
   const bool standardInput = path == "-";
   const int fd = standardInput ? rt::files::kStandardInput : rt::files::openForReading(path);
   if (fd < 0) return Parser().unreadable(std::strerror(errno));
+  // Where the text begins (standard input may be part way into a file), or
+  // -1: a pipe, read once and kept.
+  const std::int64_t start = rt::files::position(fd);
   int readError = 0;
-  ParseResult result = parseScript([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+  const auto read = [&](char* buffer, std::size_t size) -> std::ptrdiff_t {
     const std::ptrdiff_t n = rt::files::read(fd, buffer, size);
     if (n < 0) readError = errno;
     return n;
-  });
+  };
+  ParseResult result;
+  if (start < 0) {
+    result = parseScript(read);
+  } else {
+    Parser checker(false);
+    std::vector<char> buffer(kReadChunk);
+    while (true) {
+      const std::ptrdiff_t n = read(buffer.data(), buffer.size());
+      if (n < 0) {
+        result = checker.unreadable("reading failed");
+        break;
+      }
+      if (n == 0 || !checker.feed({buffer.data(), static_cast<std::size_t>(n)})) {
+        result = checker.finish();
+        break;
+      }
+    }
+    if (result.ok && !rt::files::seek(fd, start)) {
+      readError = errno;
+      result = Parser().unreadable("reading failed");
+    }
+    if (result.ok) {
+      result.script.source = std::make_shared<FileCommands>(fd, !standardInput, shownName(standardInput ? "standard input" : path));
+      return result;
+    }
+  }
   if (!standardInput) rt::files::close(fd);
   if (result.unreadable) result.error.message = std::strerror(readError);
   return result;

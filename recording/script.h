@@ -3,7 +3,7 @@
 // the virtual clock. Parsing is total: any bytes give either a script or one
 // error naming the first bad line, never a crash or a hang. It reads a line
 // at a time, so what it holds is the commands kept, whatever the size of
-// the text around them.
+// the text around them; a file is read as a stream (parseScriptFile).
 //
 //   display W H      logical display, before any other command (default 800 x 600)
 //   wait MS          advance the clock
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,14 +34,18 @@ inline constexpr std::int64_t kMaxWaitMs = 1'000'000'000;             // per wai
 inline constexpr std::int64_t kMaxRepeatCount = 1'000'000;            // keys per repeat
 inline constexpr int kMaxKeyCode = 255;                               // virtual key codes 0 to 255
 
-// Bounds of the whole script, far above any real one, so that whatever a
-// script asks for ends within minutes of CPU and a bounded memory: the
-// costs of a second of play, a key and a dump that fix them are measured
-// in the README's performance section and the tool's README.
-inline constexpr std::int64_t kMaxScriptBytes = 8 * 1024 * 1024;      // the text, 8 MiB
+// Caps that keep a hostile script from costing more than minutes of CPU
+// and a bounded memory, each far above anything a game records: what a few
+// bytes can ask for (the waits, a repeat's keys, a dump's output) and what
+// happens at one instant. A script's length is not capped: the text is
+// read as a stream, and a key or a click on a line of its own costs what
+// reading its line does. The costs of a second of play, a key and a dump
+// that fix them are measured in the tool's README; the recorder stops a
+// recording before it would pass one (script_writer.h).
 inline constexpr std::int64_t kMaxLineBytes = 4096;                   // a line, before its newline
 inline constexpr std::int64_t kMaxScriptMs = 1'000'000'000;           // the waits, ~11.6 days
-inline constexpr std::int64_t kMaxInputs = 10'000'000;                // keys (a repeat's each) and clicks
+inline constexpr std::int64_t kMaxRepeatKeys = 10'000'000;            // keys sent by repeats
+inline constexpr std::int64_t kMaxInputsAtOnce = 10'000'000;          // keys and clicks with no wait between
 inline constexpr std::int64_t kMaxDumps = 100'000;                    // dumps
 
 struct Wait {
@@ -61,10 +66,24 @@ struct Dump {};
 
 using Command = std::variant<Wait, Key, Repeat, Click, Dump>;
 
+// Commands read as they are needed, in order, each once.
+class CommandSource {
+ public:
+  virtual ~CommandSource() = default;
+  // The next command; false at the end, or when reading failed (`error`).
+  virtual bool next(Command& out) = 0;
+  // Why the commands ended before the script did (the file changed or
+  // could not be read again), or empty.
+  virtual const std::string& error() const = 0;
+};
+
 struct Script {
   int width = kDefaultDisplayWidth;
   int height = kDefaultDisplayHeight;
   std::vector<Command> commands;
+  // When set, the commands come from here, once, in place of `commands`:
+  // a script file read again as it runs, after a first reading checked it.
+  std::shared_ptr<CommandSource> source;
   std::int64_t totalMs = 0;  // virtual time the whole script waits
   std::int64_t inputs = 0;   // keys and clicks it sends
   std::int64_t dumps = 0;
@@ -95,7 +114,12 @@ using ReadFunction = std::function<std::ptrdiff_t(char* buffer, std::size_t size
 ParseResult parseScript(const ReadFunction& read);
 
 // The script in the file at `path`, or on standard input for "-"; when it
-// cannot be read, `unreadable` with the system's reason.
+// cannot be read, `unreadable` with the system's reason. A file that can be
+// read twice (a file, or standard input from one) is checked whole first,
+// holding nothing but its totals, and its commands then come from a second
+// reading as they are needed (`source`), so that a script of any length
+// takes the memory of one piece of it; a pipe is read once, and its
+// commands kept.
 ParseResult parseScriptFile(const std::string& path);
 
 // A token as messages show it: in single quotes, its first `shownBytes`

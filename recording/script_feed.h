@@ -2,6 +2,7 @@
 // A recorded game shown again: the script's keys and clicks, each due at its
 // time on the game's clock, in place of the player's.
 #include <cstdint>
+#include <string>
 
 #include "recording/script.h"
 #include "recording/timeline.h"
@@ -15,6 +16,9 @@ class ScriptFeed : public rt::InputFeed {
   bool peek(rt::TimedInput& next) override;
   void pop() override { advance(); }
   std::int64_t endsAt() const override { return timeline_.endsAt(); }
+  // Why the recording's file could not be read to its end as it played
+  // (it changed meanwhile), or empty.
+  std::string error() const { return script_.source ? script_.source->error() : std::string(); }
 
  private:
   void advance();

@@ -1,7 +1,8 @@
 #pragma once
 // A script's inputs in order, each with the time it is due on the program's
 // clock: the sum of the waits before it. A repeat gives its keys one by one,
-// so a script of any length is walked without being spelt out in memory.
+// so a script of any length is walked without being spelt out in memory;
+// a script read from a file as it runs is walked as its commands come.
 // The replay runner hands these to the headless loop; the game shows a
 // recording again in its window from the same walk.
 #include <cstddef>
@@ -22,10 +23,12 @@ class Timeline {
   std::int64_t endsAt() const { return script_.totalMs; }
 
  private:
+  bool nextCommand(Command& out);
+
   const Script& script_;
   std::size_t command_ = 0;
   std::int64_t t_ = 0;               // the time the commands so far have reached
-  const Repeat* repeat_ = nullptr;   // a repeat under way
+  Repeat repeat_{};                  // a repeat under way, while repeatSent_ < its count
   std::int64_t repeatSent_ = 0;
 };
 

@@ -2,6 +2,8 @@
 // recorder writes (checked by running it headless), and the inputs a
 // recording feeds the window.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "recording/script.h"
 #include "recording/script_feed.h"
 #include "recording/script_recorder.h"
+#include "recording/script_writer.h"
 #include "runtime/forms/key_codes.h"
 #include "replay/runner.h"
 #include "tests/support/headless_session.h"
@@ -98,6 +102,79 @@ std::string readFile(const std::filesystem::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The script's lines, their order and the final state, with no file: what
+// a recording kept in memory holds, and the final state its replay ends on.
+TEST(ScriptWriter, WritesTheScriptAndItsFinalStateIntoAMemorySink) {
+  recording::MemorySink sink;
+  recording::ScriptWriter writer(sink);
+  {
+    testsupport::HeadlessSession s(640, 480, korvanth::runGame);
+    writer.start(640, 480);
+    s.wait(300);
+    s.onProgram([&] { writer.click(s.app().now(), "lblTitle"); });
+    s.click("lblTitle");
+    s.onProgram([&] { writer.click(s.app().now(), "nothing a script names"); });
+    s.wait(20);
+    s.onProgram([&] { writer.key(s.app().now(), 39); });
+    s.key(39);
+    s.onProgram([&] { writer.key(s.app().now(), 32); });  // the same instant: no wait between
+    s.key(32);
+    s.wait(81);
+    EXPECT_FALSE(sink.finished);
+    s.onProgram([&] { writer.closing(s.app()); });
+  }
+  EXPECT_EQ(sink.script, "display 640 480\nwait 300\nclick lblTitle\nwait 20\nkey 39\nkey 32\nwait 81\ndump\n");
+  ASSERT_TRUE(sink.finished);
+  recording::ParseResult script = recording::parseScript(sink.script);
+  ASSERT_TRUE(script.ok) << script.error.text();
+  std::ostringstream out;
+  replay::runScript(script.script, korvanth::runGame, out);
+  EXPECT_EQ(out.str(), sink.finalState);
+}
+
+// A game left open past the longest time a script may wait, or flooded
+// past what a script may send at one instant, is recorded up to there: the
+// script stops with a reason, no final state follows, and what it holds
+// replays.
+TEST(ScriptWriter, StopsBeforeAnythingAScriptCannotHold) {
+  {
+    recording::MemorySink sink;
+    recording::ScriptWriter writer(sink);
+    writer.start(800, 600);
+    writer.click(10, "frmIntro");
+    writer.key(recording::kMaxScriptMs, 32);
+    writer.key(recording::kMaxScriptMs + 1, 32);
+    writer.key(recording::kMaxScriptMs + 2, 32);
+    writer.ended(recording::kMaxScriptMs + 2);
+    EXPECT_EQ(sink.script, "display 800 600\nwait 10\nclick frmIntro\nwait 999999990\nkey 32\n");
+    EXPECT_FALSE(sink.finished);
+    EXPECT_NE(sink.stopped.find("the longest a recording holds"), std::string::npos) << sink.stopped;
+    EXPECT_TRUE(recording::parseScript(sink.script).ok);
+  }
+  // (Ten million lines, counted rather than kept.)
+  struct Counter : recording::ScriptSink {
+    void line(const std::string& text) override { ++lines[text]; }
+    void finish(const std::string&) override { finished = true; }
+    void stop(const std::string& why) override { stopped = why; }
+    std::map<std::string, std::int64_t> lines;
+    bool finished = false;
+    std::string stopped;
+  } sink;
+  recording::ScriptWriter writer(sink);
+  writer.start(800, 600);
+  writer.key(5, 32);
+  for (std::int64_t i = 0; i < recording::kMaxInputsAtOnce + 10; ++i) writer.key(7, 13);
+  writer.key(8, 32);
+  writer.ended(8);
+  EXPECT_NE(sink.stopped.find("at one instant"), std::string::npos) << sink.stopped;
+  EXPECT_FALSE(sink.finished);
+  EXPECT_EQ(sink.lines, (std::map<std::string, std::int64_t>{{"display 800 600\n", 1},
+                                                             {"wait 5\n", 1},
+                                                             {"key 32\n", 1},
+                                                             {"wait 2\n", 1},
+                                                             {"key 13\n", recording::kMaxInputsAtOnce}}));
 }
 
 class Recording : public ::testing::Test {
@@ -194,8 +271,10 @@ TEST_F(Recording, AnOldFileStaysUntilTheFirstLineAndTheFinalStateComesOnlyAtTheE
     recorder.start(800, 600);
     EXPECT_EQ(readFile(path_), "display 800 600\n");  // in FILE's place with its first line
     recorder.key(40, rt::keys::kSpace);
-    // A crash now leaves the recording, and no final state that is not one.
-    EXPECT_EQ(listing(dir_), std::vector<std::string>{"game.replay"});
+    // A crash now leaves the recording, and no final state that is not one
+    // (only the final state's empty temporary file, made at the start).
+    EXPECT_EQ(listing(dir_), (std::vector<std::string>{
+                                 "game.replay", "game.replay.final.json." + std::to_string(::getpid()) + ".part"}));
     recorder.ended(40);
     EXPECT_TRUE(recorder.ok()) << recorder.error();
   }
@@ -260,6 +339,143 @@ TEST_F(Recording, AFifoASocketOrAFolderIsNeverTaken) {
   ::close(sock);
   EXPECT_EQ(listing(dir_), before);
   EXPECT_EQ(readFile(dir_ / "blocked"), "blocked\n");
+}
+
+// Every name the recording takes is tried before the game starts: a name
+// that leaves no room for the final state's temporary file
+// (FILE.final.json.PID.part) is refused at once, and nothing is left.
+TEST_F(Recording, ANameTooLongForAnyFileTheRecordingTakesIsRefusedBeforeTheGame) {
+  const std::string longName = (dir_ / std::string(240, 'n')).string();
+  recording::ScriptRecorder recorder;
+  std::string error;
+  EXPECT_FALSE(recorder.open(longName, false, error));
+  EXPECT_NE(error.find("File name too long"), std::string::npos) << error;
+  EXPECT_TRUE(listing(dir_).empty());
+}
+
+// A whole recording whose final state cannot take its name is not called
+// incomplete: the recording stays, and the final state's failure is its own.
+TEST_F(Recording, AFinalStateThatCannotBeWrittenLeavesTheRecordingWhole) {
+  recording::ScriptRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path_, false, error)) << error;
+  recorder.start(800, 600);
+  std::filesystem::create_directory(path_ + ".final.json");  // taken meanwhile
+  recorder.ended(0);
+  recorder.discardIfUnused();
+  EXPECT_TRUE(recorder.ok()) << recorder.error();
+  EXPECT_NE(recorder.finalStateError().find("game.replay.final.json: is a directory"), std::string::npos)
+      << recorder.finalStateError();
+  EXPECT_EQ(readFile(path_), "display 800 600\ndump\n");
+  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay", "game.replay.final.json"}));
+  EXPECT_TRUE(std::filesystem::is_empty(path_ + ".final.json"));
+}
+
+// Two games recording to one name: the second is refused while the first
+// runs, with or without --force, before and after the first's first line;
+// once the first is over it may replace it, and the first game's final
+// state goes with the recording it belonged to.
+TEST_F(Recording, ANameAnotherRunningGameRecordsToIsRefused) {
+  const std::string another = path_ + ": another running game is recording to it";
+  auto refused = [&](const char* when) {
+    for (bool force : {false, true}) {
+      recording::ScriptRecorder second;
+      std::string error;
+      EXPECT_FALSE(second.open(path_, force, error)) << when;
+      EXPECT_EQ(error, another) << when;
+    }
+  };
+  std::string error;
+  {
+    recording::ScriptRecorder first;
+    ASSERT_TRUE(first.open(path_, false, error)) << error;
+    refused("before the first game's first line");
+    first.start(800, 600);
+    refused("while the first game records");
+    first.key(20, 32);
+    first.ended(20);
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_TRUE(first.ownName().empty());
+  }
+  EXPECT_EQ(readFile(path_ + ".final.json"), "{\"t\":20,\"ended\":true}\n");
+  recording::ScriptRecorder third;
+  ASSERT_TRUE(third.open(path_, true, error)) << error;
+  third.start(640, 480);
+  // FILE is the third game's now; the first game's final state is gone with it.
+  EXPECT_EQ(readFile(path_), "display 640 480\n");
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".final.json"));
+  third.ended(0);
+  EXPECT_EQ(readFile(path_ + ".final.json"), "{\"t\":0,\"ended\":true}\n");
+}
+
+// A game that finds FILE taken when its first line is written (another
+// game's, or a file made meanwhile without --force) keeps its whole
+// recording under a name of its own beside FILE, and leaves FILE alone.
+TEST_F(Recording, AGameThatCannotTakeFilesPlaceKeepsItsRecordingUnderItsOwnName) {
+  const std::string own = path_ + "." + std::to_string(::getpid());
+  for (bool force : {false, true}) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    recording::ScriptRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(path_, force, error)) << error;
+    std::ofstream(path_) << "another game's\n";
+    // Another game holds it (with --force it would be replaced otherwise).
+    const int held = ::open(path_.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    recorder.start(800, 600);
+    recorder.key(30, 27);
+    recorder.ended(30);
+    ::close(held);
+    EXPECT_TRUE(recorder.ok()) << recorder.error();
+    EXPECT_EQ(recorder.ownName(), own);
+    EXPECT_EQ(readFile(path_), "another game's\n");
+    EXPECT_EQ(readFile(own), "display 800 600\nwait 30\nkey 27\ndump\n");
+    EXPECT_EQ(readFile(own + ".final.json"), "{\"t\":30,\"ended\":true}\n");
+    EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay", "game.replay." + std::to_string(::getpid()),
+                                                        "game.replay." + std::to_string(::getpid()) + ".final.json"}));
+  }
+}
+
+// The temporary files of games that were killed hold no lock: the next
+// game on that name removes them, and only them.
+TEST_F(Recording, TheNextGameRemovesTheTemporaryFilesOfGamesThatAreGone) {
+  for (const char* name : {"game.replay.4242.part", "game.replay.final.json.4242.part", "game.replay.77-3.part",
+                           "game.replay.x.part", "game.replay.4242.part.keep", "other.replay.4242.part"})
+    std::ofstream(dir_ / name) << "";
+  recording::ScriptRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path_, false, error)) << error;
+  recorder.discardIfUnused();
+  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay.4242.part.keep", "game.replay.x.part",
+                                                      "other.replay.4242.part"}));
+  // One that a running game holds is that game's: the name is refused.
+  std::ofstream(dir_ / "game.replay.5151.part") << "";
+  const int held = ::open((dir_ / "game.replay.5151.part").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  recording::ScriptRecorder refused;
+  EXPECT_FALSE(refused.open(path_, true, error));
+  EXPECT_EQ(error, path_ + ": another running game is recording to it");
+  ::close(held);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "game.replay.5151.part"));
+}
+
+// --force over a private recording makes a private one: the new files take
+// the old file's permission bits.
+TEST_F(Recording, ARecordingThatReplacesOneKeepsItsPermissions) {
+  std::ofstream(path_) << "private\n";
+  ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+  recording::ScriptRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path_, true, error)) << error;
+  recorder.start(800, 600);
+  recorder.ended(0);
+  ASSERT_TRUE(recorder.ok()) << recorder.error();
+  for (const std::string& name : {path_, path_ + ".final.json"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
 }
 
 // A full disk in the middle of a line: the line is taken back, the game

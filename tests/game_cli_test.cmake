@@ -5,6 +5,9 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/bad.replay "display 800 600\nwait 10\nwiat 5\n")
 file(WRITE ${WORK}/taken.replay "keep\n")
+file(WRITE ${WORK}/empty.replay "")
+file(WRITE ${WORK}/comment.replay "# nothing but a comment\ndisplay 800 600\n")
+string(REPEAT "n" 240 long)
 # What --record --force must leave alone: a recording, a link and what it
 # points at, a folder in FILE.final.json's place, a FIFO, and a device node
 # of our own (where this user may make one).
@@ -31,9 +34,15 @@ set(cases
   "2|^$|^korvanth: unknown option '--fullscreen' \\(see --help\\)\n$|--fullscreen"
   "2|^$|^korvanth: --record needs a FILE\n$|--record"
   "2|^$|^korvanth: --record and --play cannot be used together\n$|--record|x|--play|y"
-  "2|^$|^${WORK}/bad.replay:3: unknown command 'wiat'[^\n]*\n$|--play|${WORK}/bad.replay"
-  "2|^$|^${WORK}/missing.replay: No such file or directory\n$|--play|${WORK}/missing.replay"
-  "2|^$|^${WORK}: Is a directory\n$|--play|${WORK}"
+  "2|^$|^korvanth: ${WORK}/bad.replay:3: unknown command 'wiat'[^\n]*\n$|--play|${WORK}/bad.replay"
+  "2|^$|^korvanth: ${WORK}/missing.replay: No such file or directory\n$|--play|${WORK}/missing.replay"
+  "2|^$|^korvanth: ${WORK}: Is a directory\n$|--play|${WORK}"
+  # A recording with nothing in it (the game's always end with a dump).
+  "2|^$|^korvanth: ${WORK}/empty.replay: the recording is empty: nothing to show\n$|--play|${WORK}/empty.replay"
+  "2|^$|^korvanth: ${WORK}/comment.replay: the recording is empty: nothing to show\n$|--play|${WORK}/comment.replay"
+  # Every name the recording would take is tried before the game: the
+  # final state's temporary file has no room here.
+  "2|^$|^korvanth: ${WORK}/${long}.final.json: File name too long\n$|--record|${WORK}/${long}"
   "2|^$|^korvanth: ${WORK}/taken.replay: exists \\(--force replaces it\\)\n$|--record|${WORK}/taken.replay"
   "2|^$|^korvanth: ${WORK}/no/such/x.replay: No such file or directory\n$|--record|${WORK}/no/such/x.replay"
   # An option is never a FILE; after -- it may be (no display: status 1).
@@ -47,7 +56,7 @@ set(cases
   # What a message echoes, quoted: no control byte reaches the terminal.
   "2|^$|^korvanth: unknown option '--x\\\\x1bcpwned\\\\x07' \\(see --help\\)\n$|--x${esc}cpwned${bel}"
   "2|^$|^korvanth: unexpected argument 'a\\\\x1bb' \\(see --help\\)\n$|a${esc}b"
-  "2|^$|^'${WORK}/\\\\x1bc.replay': No such file or directory\n$|--play|${WORK}/${esc}c.replay"
+  "2|^$|^korvanth: '${WORK}/\\\\x1bc.replay': No such file or directory\n$|--play|${WORK}/${esc}c.replay"
   # --record takes a new name or a regular file, and until a game is
   # recorded leaves the old one (or a link's target) as it was.
   "1|^$|^korvanth: no display available|--record|${WORK}/old.replay|--force"

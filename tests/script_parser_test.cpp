@@ -3,16 +3,20 @@
 // whole script; and the same results from text read a piece at a time,
 // holding only the commands kept.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/support/script_pieces.h"
 #include "recording/script.h"
+#include "recording/timeline.h"
 
 namespace {
 
@@ -186,11 +190,12 @@ TEST(ScriptParser, RefusesMalformedLinesWithTheFirstBadLineNumber) {
   }
 }
 
-// What a whole script may ask for is capped, so that any script accepted
-// ends in reasonable time and memory; a script past a cap is refused on the
-// line that passes it, before anything runs.
+// What a script may ask for is capped, so that any script accepted ends in
+// reasonable time and memory; a script past a cap is refused on the line
+// that passes it, before anything runs. Its length is not capped.
 TEST(ScriptParser, CapsOfTheWholeScriptRefuseOnTheLineThatPassesThem) {
-  const std::string key = "repeat 32 1000000 0\n";  // a million keys at one instant
+  const std::string key = "repeat 32 1000000 0\n";     // a million keys at one instant
+  const std::string spread = "repeat 32 1000000 1\n";  // a million keys, one a millisecond
   struct Case {
     const char* what;
     std::string text;
@@ -202,21 +207,17 @@ TEST(ScriptParser, CapsOfTheWholeScriptRefuseOnTheLineThatPassesThem) {
        "line 2: the line is longer than 4096 bytes"},
       {"the waits past their cap by 1 ms", "wait 1000000000\n# fine so far\nwait 1\n",
        "line 3: the script's waits add up to more than 1000000000 ms"},
-      {"a click past the cap on inputs", repeated(key, 10) + "click frmIntro\n",
-       "line 11: the script's keys and clicks add up to more than 10000000"},
-      {"a key past it", repeated(key, 10) + "key 13\n",
-       "line 11: the script's keys and clicks add up to more than 10000000"},
-      // Forty lines of held Space after the intro: 40 million keys, no time.
-      {"keys that add no time", "click frmIntro\n" + repeated(key, 40),
-       "line 11: the script's keys and clicks add up to more than 10000000"},
+      {"a click at the instant of ten million keys", repeated(key, 10) + "click frmIntro\n",
+       "line 11: the script sends more than 10000000 keys and clicks at one instant"},
+      {"a key there, after a wait of nothing", "wait 5\n" + repeated(key, 10) + "wait 0\nkey 13\n",
+       "line 13: the script sends more than 10000000 keys and clicks at one instant"},
+      {"a spread repeat's first key joins the instant",
+       repeated(key, 9) + repeated("key 32\n", 1'000'000) + "repeat 32 2 1\n",
+       "line 1000010: the script sends more than 10000000 keys and clicks at one instant"},
+      {"repeats past their cap on keys", "click frmIntro\n" + repeated(spread + "wait 1\n", 11),
+       "line 22: the script's repeats send more than 10000000 keys"},
       {"one dump past the cap", repeated("dump\n", kMaxDumps + 1),
        "line 100001: the script asks for more than 100000 dumps"},
-      // 1198372 lines of 7 bytes fit in 8 MiB; the next passes it.
-      {"a script past the size cap", repeated("wait 1\n", kMaxScriptBytes / 7 + 2),
-       "line 1198373: the script is longer than 8388608 bytes"},
-      {"a bad line before the size cap is named first",
-       repeated("wait 1\n", 5) + "wiat 1\n" + repeated("wait 1\n", kMaxScriptBytes / 7),
-       "line 6: unknown command 'wiat' (display, wait, key, repeat, click, dump)"},
   };
   for (const Case& c : cases) {
     const ParseResult r = parseScript(c.text);
@@ -226,18 +227,15 @@ TEST(ScriptParser, CapsOfTheWholeScriptRefuseOnTheLineThatPassesThem) {
     expectSameInPieces(c.text, r, {4093});
   }
 
-  // Just at every cap is fine.
+  // Just at every cap is fine: ten million keys and clicks at one instant,
+  // ten million sent by repeats, the dumps and the waits.
   const std::string atTheCaps = repeated(key, 9) + repeated("key 32\n", 999'999) + "click frmIntro\n" +
-                                repeated("dump\n", kMaxDumps) + "wait 1000000000\n";
+                                "wait 1\n" + spread + repeated("dump\n", kMaxDumps) + "wait 999000000\n";
   ParseResult r = parseScript(atTheCaps);
   ASSERT_TRUE(r.ok) << r.error.text();
-  EXPECT_EQ(r.script.inputs, kMaxInputs);
+  EXPECT_EQ(r.script.inputs, 11'000'000);
   EXPECT_EQ(r.script.dumps, kMaxDumps);
   EXPECT_EQ(r.script.totalMs, kMaxScriptMs);
-  const std::string sizeCap = repeated("#" + std::string(1022, ' ') + "\n", kMaxScriptBytes / 1024);
-  ASSERT_EQ(sizeCap.size(), static_cast<std::size_t>(kMaxScriptBytes));
-  EXPECT_TRUE(parseScript(sizeCap).ok);
-  EXPECT_FALSE(parseScript(sizeCap + "\n").ok);
 }
 
 // Read a piece at a time, a script costs the memory of the commands it
@@ -259,11 +257,11 @@ TEST(ScriptParser, ReadsAPieceAtATimeKeepingOnlyTheCommands) {
   };
   constexpr std::int64_t kChunk = 64 * 1024;  // what the parser asks for at most at once
 
-  // A 100 MB script of short commands: refused at the size cap, after
-  // reading just past it.
-  ParseResult r = parseScript(endless("wait 1\n", 100'000'000));
-  EXPECT_EQ(r.error.text(), "line 1198373: the script is longer than 8388608 bytes");
-  EXPECT_LE(handed, kMaxScriptBytes + kChunk);
+  // A 100 MB script of long waits: refused at the waits cap, after reading
+  // just past it.
+  ParseResult r = parseScript(endless("wait 1000\n", 100'000'000));
+  EXPECT_EQ(r.error.text(), "line 1000001: the script's waits add up to more than 1000000000 ms");
+  EXPECT_LE(handed, 10'000'010 + kChunk);
   EXPECT_EQ(r.script.commands.capacity(), 0u) << "a refused script keeps nothing";
 
   // Bytes without end and without a newline (/dev/zero): refused at the
@@ -272,15 +270,67 @@ TEST(ScriptParser, ReadsAPieceAtATimeKeepingOnlyTheCommands) {
   EXPECT_EQ(r.error.text(), "line 1: the line is longer than 4096 bytes");
   EXPECT_LE(handed, kChunk);
 
-  // A script of nearly 8 MiB, all comments but its last three lines: what
-  // it keeps is its three commands.
+  // A script of 20 MB, all comments but its last three lines: what it
+  // keeps is its three commands.
   const std::string comment = "# " + std::string(60, '-') + "\n", commands = "dump\nwait 100\nkey 32\n";
-  const auto comments = static_cast<std::int64_t>((kMaxScriptBytes - commands.size()) / comment.size() * comment.size());
+  const std::int64_t comments = 20'000'000 / comment.size() * comment.size();
   r = parseScript(endless(comment, comments, commands));
   ASSERT_TRUE(r.ok) << r.error.text();
-  EXPECT_GT(handed, kMaxScriptBytes - 100);
+  EXPECT_GT(handed, comments);
   EXPECT_EQ(describe(r.script), (std::vector<std::string>{"dump", "wait 100", "key 32"}));
   EXPECT_LE(r.script.commands.capacity() * sizeof(Command), 4 * sizeof(Command));
+}
+
+// A recording of five hours of held fire (a key every 33 ms: 8.6 MB, past
+// any cap on the text a script once had) is read as a stream: checked
+// whole first, then its commands come from a second reading as they are
+// needed, none of them kept in the script. A file that changes between the
+// two readings says so instead of playing something else.
+TEST(ScriptParser, AFileOfAnyLengthIsReadAsAStream) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("korvanth_stream_" + std::to_string(::getpid()) + ".replay");
+  constexpr std::int64_t kKeys = 570'000;
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "display 960 540\nclick frmIntro\n" << repeated("wait 33\nkey 32\n", kKeys) << "dump\n";
+  }
+  ASSERT_GT(std::filesystem::file_size(path), 8u << 20);
+  ParseResult r = parseScriptFile(path.string());
+  ASSERT_TRUE(r.ok) << r.error.text();
+  EXPECT_EQ(r.script.width, 960);
+  EXPECT_EQ(r.script.totalMs, 33 * kKeys);
+  EXPECT_EQ(r.script.inputs, kKeys + 1);
+  EXPECT_EQ(r.script.commands.capacity(), 0u);
+  ASSERT_TRUE(r.script.source);
+  Timeline timeline(r.script);
+  rt::TimedInput in;
+  std::int64_t keys = 0, dumps = 0, last = 0;
+  while (timeline.next(in)) {
+    keys += in.kind == rt::TimedInput::Key;
+    dumps += in.kind == rt::TimedInput::Dump;
+    last = in.at;
+  }
+  EXPECT_EQ(keys, kKeys);
+  EXPECT_EQ(dumps, 1);
+  EXPECT_EQ(last, 33 * kKeys);
+  EXPECT_EQ(r.script.source->error(), "");
+
+  // Changed after the check: the second reading stops at the bad line.
+  r = parseScriptFile(path.string());
+  ASSERT_TRUE(r.ok);
+  {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(16 + 15 + 15 * 1000);
+    file << "wiat";
+  }
+  Timeline changed(r.script);
+  keys = 0;
+  while (changed.next(in)) keys += in.kind == rt::TimedInput::Key;
+  EXPECT_LT(keys, 1000);
+  EXPECT_EQ(r.script.source->error(),
+            path.string() + ": changed while it was replayed: line 2003: unknown command 'wiat' "
+                            "(display, wait, key, repeat, click, dump)");
+  std::filesystem::remove(path);
 }
 
 // A read that fails is an unreadable script, never its end: the tool must

@@ -156,6 +156,31 @@ TEST_F(WindowInputTest, LosingTheFocusLetsGoOfHeldKeysAndControls) {
   EXPECT_EQ(input->nextInputNs(), -1);
 }
 
+// A key held while the game was stopped (SIGSTOP, then SIGCONT): the
+// platform's repeats that piled up meanwhile reach the program as one, and
+// a press or a release among them is never dropped.
+TEST_F(WindowInputTest, RepeatsThatPiledUpWhileTheGameCouldNotRunAreOne) {
+  start();
+  clock.frame(ms(0));
+  input->keyDown(ms(0), 1, kSpace, 0, false);
+  frame(0);
+  clock.frame(ms(100));
+  for (int i = 0; i < 1485; ++i) input->keyDown(ms(100), 1, kSpace, 0, true);
+  input->keyDown(ms(100), 2, kUp, 0, false);
+  input->keyDown(ms(100), 2, kUp, 0, true);
+  input->keyDown(ms(100), 2, kUp, 0, true);
+  input->keyUp(2);
+  input->keyDown(ms(100), 2, kUp, 0, false);
+  input->keyDown(ms(100), 2, kUp, 0, true);
+  frame(100);
+  EXPECT_EQ(keysAndClicks(), (Log{"key 32@0", "key 32@100", "key 38@100", "key 38@100", "key 38@100", "key 38@100"}));
+  // Once handed over, the next repeat comes as before.
+  clock.frame(ms(140));
+  input->keyDown(ms(130), 1, kSpace, 0, true);
+  frame(140);
+  EXPECT_EQ(keysAndClicks().back(), "key 32@130");
+}
+
 TEST_F(WindowInputTest, ARecordingNotesEveryKeyAndClickAtTheTimeTheProgramGotIt) {
   NotingRecorder recorder;
   start({&recorder, nullptr, "cmdExit"});

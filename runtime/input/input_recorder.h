@@ -25,6 +25,13 @@ class InputRecorder {
   virtual void closing(const App& app) = 0;
   // The program ended itself (End) at t.
   virtual void ended(std::int64_t t) = 0;
+  // The display is gone for good (its server ended): the program ends now,
+  // from inside the call that found out, and never returns to its forms.
+  // `app` is the program's, standing between two inputs, or null before
+  // the program started. By default the same as a close request.
+  virtual void displayLost(const App* app) {
+    if (app) closing(*app);
+  }
 };
 
 }  // namespace rt

@@ -25,14 +25,21 @@ void WindowInput::keyDown(std::int64_t ns, int physicalKey, Integer keyCode, Int
   if (keyCode == 0) return;
   if (repeat) {
     if (!heldKeys_.contains(physicalKey)) return;  // let go when the focus left
+    // Repeats that piled up while the program could not run (stopped, or
+    // stalled) are one repeat, not a burst: one of a key waits at a time.
+    if (!repeatsWaiting_.insert(physicalKey).second) return;
   } else {
     heldKeys_.insert(physicalKey);
+    repeatsWaiting_.erase(physicalKey);
   }
   collectPadKeys(ns);
   arrive(ns, Arrival::Input, TimedInput::key(0, keyCode, shift));
 }
 
-void WindowInput::keyUp(int physicalKey) { heldKeys_.erase(physicalKey); }
+void WindowInput::keyUp(int physicalKey) {
+  heldKeys_.erase(physicalKey);
+  repeatsWaiting_.erase(physicalKey);
+}
 
 void WindowInput::mouseDown() { mousePressed_ = true; }
 
@@ -99,6 +106,7 @@ bool WindowInput::run(App& app, std::int64_t nowNs, const std::function<bool()>&
     }
     if (done()) return false;
   }
+  repeatsWaiting_.clear();  // all handed over
   if (options_.feed) {
     // The showing ends exactly at the recording's last time, never past it.
     const std::int64_t end = options_.feed->endsAt();

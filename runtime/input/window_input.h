@@ -7,6 +7,8 @@
 //   arrived, each after every tick due by its time on the game's clock.
 // - A held key repeats only while the window has had the focus since its
 //   press; losing the focus lets go of every key, button and control.
+//   Repeats that pile up while the program cannot run are one repeat; a
+//   press or a release is never dropped.
 // - A gamepad's controls are keys (pad_keys.h); its Back button clicks one
 //   named control, where that control can be clicked.
 // - A recording notes every key and click the program got, at the time it
@@ -113,6 +115,7 @@ class WindowInput {
   std::deque<Arrival> arrivals_;
   PadKeys padKeys_;
   std::unordered_set<int> heldKeys_;  // pressed while we had the focus
+  std::unordered_set<int> repeatsWaiting_;  // held keys with a repeat not yet handed over
   bool mousePressed_ = false;         // the left button went down in our window
   std::int64_t lastEscapeNs_ = -1;    // showing a recording: Escape twice ends it
   std::int64_t lastKeyArrivalNs_ = 0;

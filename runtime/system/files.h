@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rt::files {
 
@@ -23,6 +24,10 @@ bool kindOf(const std::string& path, Kind& kind);
 // user makes; programs started meanwhile do not inherit it.
 int createNew(const std::string& path);
 
+// Gives the open file `fd` the permissions of the regular file `path`
+// (who may read and write it), where the system has such; false with errno.
+bool copyPermissions(const std::string& path, int fd);
+
 // Opens a file for reading; -1 with errno.
 int openForReading(const std::string& path);
 
@@ -32,6 +37,13 @@ constexpr int kStandardInput = 0;
 // Reads up to `size` bytes: how many it read (0 at the end), or -1 with
 // errno. (Interrupted by a signal, it reads again.)
 std::ptrdiff_t read(int fd, char* buffer, std::size_t size);
+
+// Where reading or writing is in the file; -1 with errno for what has no
+// place (a pipe, a terminal).
+std::int64_t position(int fd);
+
+// Moves to `offset` bytes from the file's start.
+bool seek(int fd, std::int64_t offset);
 
 // Writes the bytes with one write, never a second for the rest: how many it
 // wrote (fewer on a full disk), or -1 with errno. A line is thus written
@@ -51,6 +63,33 @@ bool move(const std::string& from, const std::string& to, bool replace);
 
 // Removes a name (a link itself, not what it points at).
 bool remove(const std::string& path);
+
+// Takes the lock a program holds on a file for as long as it writes it
+// (released when the file is closed, or the program ends however it ends):
+// false with errno EWOULDBLOCK when another open of the file holds it, or
+// another errno. Reading the file is never blocked by it.
+bool tryLock(int fd);
+
+// Opens a name only to look at its lock and what file it is: a regular
+// file, never through a symbolic link (ELOOP), never waiting on a FIFO or a
+// device; -1 with errno.
+int openToLook(const std::string& path);
+
+// Whether `path` names the file open as `fd` now.
+bool sameFile(int fd, const std::string& path);
+
+// Waits for the lock on the folder `path` lies in, which the programs that
+// rename files into it take around a look and a rename: the descriptor to
+// close to release it, or -1 where folders take no lock (then nothing
+// waits).
+int lockFolderOf(const std::string& path);
+
+// The names in the folder `path` lies in (its last part left out), "." and
+// ".." not among them; false with errno.
+bool namesBeside(const std::string& path, std::vector<std::string>& names);
+
+// The last part of a path: the name in its folder.
+std::string baseName(const std::string& path);
 
 // The running program's process id, for names no other running program
 // picks at the same time.

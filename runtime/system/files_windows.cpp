@@ -158,6 +158,10 @@ int createNew(const std::string& path) {
   return fd;
 }
 
+bool copyPermissions(const std::string&, int) {
+  return true;  // (a file's access here is its folder's, which stays the same)
+}
+
 int openForReading(const std::string& path) {
   std::wstring wide;
   if (!widePath(path, wide)) return -1;
@@ -167,6 +171,18 @@ int openForReading(const std::string& path) {
 std::ptrdiff_t read(int fd, char* buffer, std::size_t size) {
   return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
 }
+
+std::int64_t position(int fd) {
+  // (The C run time would give a pipe's a place: only a disk file has one.)
+  const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK) {
+    errno = ESPIPE;
+    return -1;
+  }
+  return _lseeki64(fd, 0, SEEK_CUR);
+}
+
+bool seek(int fd, std::int64_t offset) { return _lseeki64(fd, offset, SEEK_SET) >= 0; }
 
 std::ptrdiff_t writeOnce(int fd, const char* bytes, std::size_t size) {
   // Straight to WriteFile, which says how much a write that stopped part
@@ -203,6 +219,99 @@ bool move(const std::string& from, const std::string& to, bool replace) {
 bool remove(const std::string& path) {
   std::wstring wide;
   return widePath(path, wide) && _wunlink(wide.c_str()) == 0;
+}
+
+namespace {
+
+// Far past any file's end: a lock there keeps no byte of the file from
+// being read, as a lock on its bytes would on Windows.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF, kLockOffsetLow = 0xFFFFFFF0;
+
+std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\:"); }
+
+}  // namespace
+
+bool tryLock(int fd) {
+  const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (h == INVALID_HANDLE_VALUE) return false;  // (errno EBADF)
+  OVERLAPPED at{};
+  at.Offset = kLockOffsetLow;
+  at.OffsetHigh = kLockOffsetHigh;
+  if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return true;
+  const DWORD error = GetLastError();
+  errno = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EWOULDBLOCK : errnoFor(error);
+  return false;
+}
+
+int openToLook(const std::string& path) {
+  std::wstring wide;
+  if (!widePath(path, wide)) return -1;
+  Kind kind;
+  if (!kindOf(path, kind)) return -1;
+  if (kind != Kind::Regular) {
+    errno = kind == Kind::Missing ? ENOENT : EINVAL;
+    return -1;
+  }
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = errnoFor(GetLastError());
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+  if (fd < 0) CloseHandle(h);
+  return fd;
+}
+
+bool sameFile(int fd, const std::string& path) {
+  const int other = openToLook(path);
+  if (other < 0) return false;
+  BY_HANDLE_FILE_INFORMATION a{}, b{};
+  const bool same =
+      GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &a) &&
+      GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(other)), &b) &&
+      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+      a.nFileIndexLow == b.nFileIndexLow;
+  _close(other);
+  return same;
+}
+
+int lockFolderOf(const std::string&) {
+  // No folder lock: a file open for writing here cannot be renamed over
+  // while another program has it open without sharing its deletion, which
+  // is what the lock keeps from happening elsewhere.
+  return -1;
+}
+
+bool namesBeside(const std::string& path, std::vector<std::string>& names) {
+  names.clear();
+  const std::size_t separator = lastSeparator(path);
+  const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+  std::wstring pattern;
+  if (!widePath(folder, pattern)) return false;
+  if (pattern.back() != L'\\' && pattern.back() != L'/' && pattern.back() != L':') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW(pattern.c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = errnoFor(GetLastError());
+    return false;
+  }
+  do {
+    const std::wstring wide = found.cFileName;
+    if (wide == L"." || wide == L"..") continue;
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string name(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), name.data(), n, nullptr, nullptr);
+    names.push_back(name);
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  return true;
+}
+
+std::string baseName(const std::string& path) {
+  const std::size_t separator = lastSeparator(path);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
 int processId() { return _getpid(); }

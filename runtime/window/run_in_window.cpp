@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,10 +15,39 @@ namespace rt {
 
 void holdCloseSignals() { platform::holdCloseSignals(); }
 
+namespace {
+
+// What a lost display must finish: the running program and its recorder.
+struct Running {
+  std::string name;  // for messages
+  InputRecorder* recorder = nullptr;
+  App* app = nullptr;
+  const SdlBackend* backend = nullptr;
+} running;
+
+}  // namespace
+
+void platform::displayLost(const std::string& display) {
+  // Nothing can be shown or asked of the display again, and the call that
+  // found out cannot return: the recording is finished here, with the
+  // program's state as it stands between two inputs, and the process ends.
+  static bool once = false;
+  if (!once) {
+    once = true;
+    std::fprintf(stderr, "%s: the display %s was lost\n", running.name.c_str(), display.c_str());
+    std::fflush(stderr);
+    const bool closed = running.backend && running.backend->closedFromOutside();
+    if (running.recorder && !closed) running.recorder->displayLost(running.app);
+  }
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
 int runInWindow(const char* title, const std::function<void(App&)>& program, const WindowOptions& options) {
   // Messages start with the program's name: its title, as a command is spelt.
   std::string name = title;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  running = {name, options.input.recorder, nullptr, nullptr};
   std::unique_ptr<SdlBackend> backend;
   try {
     backend = std::make_unique<SdlBackend>(title, options);
@@ -28,6 +58,8 @@ int runInWindow(const char* title, const std::function<void(App&)>& program, con
   App app(backend->layout().width, backend->layout().height);
   app.setBackend(backend.get());
   if (options.input.recorder) options.input.recorder->start(app.widthPixels(), app.heightPixels());
+  running.app = &app;
+  running.backend = backend.get();
   int status = 0;
   try {
     program(app);
@@ -39,6 +71,7 @@ int runInWindow(const char* title, const std::function<void(App&)>& program, con
     status = 1;
   }
   platform::ended(status);
+  running = {};
   return status;
 }
 

@@ -87,4 +87,9 @@ bool setFullScreen(const Screen& screen, bool fullScreen);
 // The program has ended with `status` (a page shows that it has).
 void ended(int status);
 
+// Called by a platform whose display is gone for good (an X server that
+// ended), from inside the call that found out: the backend ends the
+// program, and this never returns. `display` names it for the message.
+[[noreturn]] void displayLost(const std::string& display);
+
 }  // namespace rt::platform

@@ -66,6 +66,14 @@ int onXError(Display* display, XErrorEvent* e) {
   return previousErrorHandler ? previousErrorHandler(display, e) : 0;
 }
 
+// The connection to the X server broken (the server ended): Xlib ends the
+// process if this returns, so it hands over to the backend, which finishes
+// what the program leaves behind and ends it with its own message.
+int onXIOError(Display* display) {
+  const char* name = display ? DisplayString(display) : nullptr;
+  platform::displayLost(name && *name ? name : "(unnamed)");
+}
+
 // Whether a window manager runs that supports full-screen windows; without
 // one, SDL's full-screen requests wait for an answer that never comes.
 bool managerSupportsFullScreen(Display* display) {
@@ -152,6 +160,7 @@ void prepare() {
     previousErrorHandler = XSetErrorHandler(onXError);
     handling = true;
   }
+  XSetIOErrorHandler(onXIOError);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM arrive as SDL_QUIT
   // The terminal that started the game closing ends it as SIGTERM does.
   std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
@@ -200,6 +209,7 @@ Screen open(const char* title, std::string& error) {
     }
     SDL_Delay(kDisplayRetryMs);
   }
+  XSetIOErrorHandler(onXIOError);  // (again: in case SDL set one of its own)
   auto fail = [&](std::string why) {
     close(s);
     error = std::move(why);

@@ -20,7 +20,11 @@
 #   resize-storm   the window resized between 32767 x 32767 and 800 x 600
 #               twenty times, in four games: each lives on and ends with 0
 #   record-faults  SIGTERM as a recording's first file appears, SIGKILL
-#               mid-game, and a disk full from the start or mid-game
+#               mid-game (the next game clears its leftovers; a second game
+#               on a name in use is refused), the display lost mid-game (on
+#               an Xvfb of its own, :$KORVANTH_E2E_SPARE_DISPLAY if set), a
+#               key held while the game is stopped (SIGSTOP, SIGCONT), and
+#               a disk full from the start or mid-game
 #
 # Uses $DISPLAY when set, else starts a private Xvfb (1920 x 1080). The
 # helper programs are looked for in --tools DIR, else in BUILD/tests/e2e

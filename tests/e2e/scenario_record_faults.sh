@@ -1,5 +1,7 @@
 # Sourced by run_e2e.sh. What can go wrong around a recording: a SIGTERM in
-# the first moments of a game, a SIGKILL in the middle of one, and a disk
+# the first moments of a game, a SIGKILL in the middle of one (and the next
+# game on its name, and a second game on a name in use), the display lost
+# mid-game, a key held while the game is stopped, and a disk
 # that is full from the start or fills up mid-game (on a small tmpfs of our
 # own; skipped where mounting one is not allowed).
 start_display
@@ -36,11 +38,94 @@ start_game killed --record "$work/killed/game.replay"
 xdotool windowfocus "$game_window" 2>/dev/null
 xdotool key --delay 30 Right Left space space Up
 sleep 0.3
+killed_pid=$game_pid
 kill -KILL "$game_pid"
 wait_game_end 5
-[ "$(files_in "$work/killed")" = game.replay ] || fail "SIGKILL: the folder holds $(files_in "$work/killed" | tr '\n' ' ')"
+# (The final state's empty temporary file, made at the start, stays beside
+# it until a later game on that name clears it away.)
+[ "$(files_in "$work/killed" | tr '\n' ' ')" = "game.replay game.replay.final.json.$killed_pid.part " ] ||
+  fail "SIGKILL: the folder holds $(files_in "$work/killed" | tr '\n' ' ')"
 "$replay" "$work/killed/game.replay" >/dev/null || fail "SIGKILL: the recording does not replay"
 say "SIGKILL: the recording replays, and no final state is left"
+
+# 2b. The next game on that name removes what the killed one left; a second
+#     game on a name the running one records to is refused at once, with or
+#     without --force, and the first records on.
+start_game after-kill --record "$work/killed/game.replay" --force
+for force in "" --force; do
+  "$korvanth" --record "$work/killed/game.replay" $force >"$work/second.out" 2>"$work/second.err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "a second game on the name: exit status $status, not 2"
+  [ "$(cat "$work/second.err")" = "korvanth: $work/killed/game.replay: another running game is recording to it" ] ||
+    fail "a second game on the name: stderr says $(cat "$work/second.err")"
+done
+: >"$work/second.err"
+xdotool windowfocus "$game_window" 2>/dev/null
+xdotool key --delay 30 space space
+kill -TERM "$game_pid"
+wait_game_end 5 || fail "after SIGKILL: the next game is still running"
+[ "$game_status" -eq 0 ] || fail "after SIGKILL: the next game ended with $game_status"
+[ "$(files_in "$work/killed" | tr '\n' ' ')" = "game.replay game.replay.final.json " ] ||
+  fail "after SIGKILL: the next game left $(files_in "$work/killed" | tr '\n' ' ')"
+[ "$("$replay" "$work/killed/game.replay" | tail -n1)" = "$(cat "$work/killed/game.replay.final.json")" ] ||
+  fail "after SIGKILL: the next game's recording does not replay to its final state"
+say "after SIGKILL: the next game cleared the killed one's file away; a second game on its name was refused"
+
+# 2c. The display lost mid-game (its X server killed): the game's own one
+#     line and status 1, the recording ended with its final dump, its final
+#     state written, nothing else left. On an X server of its own, on
+#     display $KORVANTH_E2E_SPARE_DISPLAY when set, else a free one.
+mkdir -p "$work/lost"
+if [ -n "${KORVANTH_E2E_SPARE_DISPLAY:-}" ]; then
+  Xvfb ":$KORVANTH_E2E_SPARE_DISPLAY" -screen 0 1280x720x24 -nolisten tcp 2>"$work/spare-xvfb.log" &
+  spare_pid=$!
+  echo "$KORVANTH_E2E_SPARE_DISPLAY" >"$work/spare-display"
+else
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/spare-display" 2>"$work/spare-xvfb.log" &
+  spare_pid=$!
+fi
+for _ in $(seq 100); do [ -s "$work/spare-display" ] && xdpyinfo -display ":$(head -n1 "$work/spare-display")" >/dev/null 2>&1 && break; sleep 0.1; done
+main_display=$DISPLAY
+export DISPLAY=":$(head -n1 "$work/spare-display")"
+start_game lost --record "$work/lost/game.replay"
+xdotool windowfocus "$game_window" 2>/dev/null
+xdotool key --delay 30 space Right space
+sleep 0.3
+kill -KILL "$spare_pid"
+wait "$spare_pid" 2>/dev/null
+export DISPLAY=$main_display
+wait_game_end 10 || fail "display lost: the game is still running"
+[ "$game_status" -eq 1 ] || fail "display lost: exit status $game_status, not 1"
+[ "$(cat "$work/lost.err")" = "korvanth: the display $(head -n1 "$work/spare-display" | sed 's/^/:/') was lost" ] ||
+  fail "display lost: stderr says $(cat "$work/lost.err")"
+[ "$(files_in "$work/lost" | tr '\n' ' ')" = "game.replay game.replay.final.json " ] ||
+  fail "display lost: the folder holds $(files_in "$work/lost" | tr '\n' ' ')"
+[ "$(tail -n1 "$work/lost/game.replay")" = dump ] || fail "display lost: the recording does not end with its dump"
+[ "$("$replay" "$work/lost/game.replay" | tail -n1)" = "$(cat "$work/lost/game.replay.final.json")" ] ||
+  fail "display lost: the recording does not replay to its final state"
+: >"$work/lost.err"
+say "display lost: status 1 with the game's own line; the recording ends with its dump and replays to its final state"
+
+# 2d. A key held while the game is stopped (SIGSTOP, then SIGCONT): the
+#     X server's repeats that piled up meanwhile reach the game as one
+#     repeat, not as a burst of keys at one instant.
+mkdir -p "$work/stopped"
+start_battle stopped --record "$work/stopped/game.replay"
+xdotool keydown space
+sleep 0.5
+kill -STOP "$game_pid"
+sleep 3
+kill -CONT "$game_pid"
+sleep 0.5
+xdotool keyup space
+sleep 0.2
+kill -TERM "$game_pid"
+wait_game_end 5 || fail "stopped: the game is still running"
+[ "$game_status" -eq 0 ] || fail "stopped: exit status $game_status, not 0"
+# The most keys at one instant: key lines with no wait between them.
+most=$(awk '/^key/ { if (++run > most) most = run; next } { run = 0 } END { print most + 0 }' "$work/stopped/game.replay")
+[ "$most" -le 2 ] || fail "stopped: $most keys reached the game at one instant after it went on"
+say "key held while stopped: at most $most keys at one instant, $(grep -c '^key' "$work/stopped/game.replay") in all"
 
 # 3. A full disk, on a tmpfs of 64 KiB.
 small=$work/small

@@ -41,6 +41,7 @@ stop_all() {
   [ -n "$game_pid" ] && { kill -KILL "$game_pid" && wait "$game_pid"; } 2>/dev/null
   [ -n "$mounted" ] && umount "$mounted"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "${spare_pid:-}" ] && kill "$spare_pid" 2>/dev/null && wait "$spare_pid" 2>/dev/null
   return 0
 }
 

@@ -53,30 +53,36 @@ std::string written(const Script& script) {
 void checkScript(const Script& script) {
   expect(script.width >= rt::kMinLogicalWidth && script.width <= rt::kMaxLogicalWidth, "display width out of bounds");
   expect(script.height >= rt::kMinLogicalHeight && script.height <= rt::kMaxLogicalHeight, "display height out of bounds");
-  std::int64_t total = 0, inputs = 0, dumps = 0;
+  std::int64_t total = 0, inputs = 0, dumps = 0, repeatKeys = 0, atOnce = 0;
   for (const Command& command : script.commands) {
     if (const auto* w = std::get_if<Wait>(&command)) {
       expect(w->ms >= 0 && w->ms <= kMaxWaitMs, "wait out of bounds");
       total += w->ms;
+      if (w->ms > 0) atOnce = 0;
     } else if (const auto* k = std::get_if<Key>(&command)) {
       expect(k->keyCode >= 0 && k->keyCode <= kMaxKeyCode, "key code out of bounds");
       ++inputs;
+      ++atOnce;
     } else if (const auto* r = std::get_if<Repeat>(&command)) {
       expect(r->keyCode >= 0 && r->keyCode <= kMaxKeyCode, "repeat key code out of bounds");
       expect(r->count >= 1 && r->count <= kMaxRepeatCount, "repeat count out of bounds");
       expect(r->ms >= 0 && r->ms <= kMaxWaitMs, "repeat interval out of bounds");
       total += (r->count - 1) * r->ms;
       inputs += r->count;
+      repeatKeys += r->count;
+      atOnce = r->ms == 0 ? atOnce + r->count : r->count > 1 ? 1 : atOnce + 1;
     } else if (const auto* c = std::get_if<Click>(&command)) {
       // One of the four names, viewed where they are kept, never in the text.
       expect(!c->target.empty() && clickTarget(c->target).data() == c->target.data(),
              "click target not one of the kept names", std::string(c->target));
       ++inputs;
+      ++atOnce;
     } else {
       ++dumps;
     }
     expect(total <= kMaxScriptMs, "waits add up past the cap");
-    expect(inputs <= kMaxInputs, "keys and clicks add up past the cap");
+    expect(repeatKeys <= kMaxRepeatKeys, "repeats' keys add up past the cap");
+    expect(atOnce <= kMaxInputsAtOnce, "keys and clicks at one instant past the cap");
     expect(dumps <= kMaxDumps, "dumps past the cap");
   }
   expect(total == script.totalMs, "totalMs is not the sum of the waits",

@@ -149,7 +149,12 @@ xdotool key --delay 50 space space Right
 for _ in $(seq 100); do [ "$(grep -c '^key' "$session/game.replay")" -ge 3 ] && break; sleep 0.1; done
 timeout 60 /usr/lib/wine/wine64 wineboot -e || fail "session: wineboot -e failed"
 wait_game_end 20 || fail "session: the game still runs after the session ended"
-[ "$(files_in "$session")" = "game.replay " ] || fail "session: the folder holds $(files_in "$session")"
+# (The final state's empty temporary file, made at the start, stays until
+# the next game on that name clears it away.)
+case "$(files_in "$session")" in
+  "game.replay game.replay.final.json."*".part ") ;;
+  *) fail "session: the folder holds $(files_in "$session")" ;;
+esac
 [ "$(grep -c '^key' "$session/game.replay")" -ge 3 ] || fail "session: the recording lacks the keys pressed"
 [ "$(tail -c1 "$session/game.replay" | od -An -c | tr -d ' ')" = '\n' ] || fail "session: the recording ends within a line"
 "$replay" "$session/game.replay" >/dev/null || fail "session: the recording does not replay"

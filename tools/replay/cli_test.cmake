@@ -84,23 +84,57 @@ elseif(CASE STREQUAL "unreadable")
   # taken for an empty one.
   expect_refusal(2 "${work}: Is a directory" ${REPLAY} ${work})
   expect_refusal(2 "${work}/missing.replay: No such file or directory" ${REPLAY} ${work}/missing.replay)
+  # A name that is not plain text is quoted: no control byte reaches the
+  # terminal.
+  string(ASCII 27 esc)
+  expect_refusal(2 "'${work}/\\x1b[31m\\x0a.replay': No such file or directory"
+    ${REPLAY} "${work}/${esc}[31m\n.replay")
   expect_refusal(2 "standard input: Bad file descriptor" sh -c "exec \"$0\" - <&-" ${REPLAY})
 elseif(CASE STREQUAL "endless_input")
   # Bytes without end and without a newline: refused at the line cap after
   # one read, not read until memory runs out.
   expect_refusal(2 "line 1: the line is longer than 4096 bytes" ${REPLAY} /dev/zero)
 elseif(CASE STREQUAL "oversized")
-  # 100 MB of "wait 1" lines: refused on the line that passes 8 MiB
-  # (1198372 lines of 7 bytes fit), without reading the rest.
-  expect_refusal(2 "line 1198373: the script is longer than 8388608 bytes"
-    sh -c "yes 'wait 1' 2>/dev/null | head -c 100000000 2>/dev/null | \"$0\" -" ${REPLAY})
+  # 100 MB of "wait 1000" lines through a pipe: refused on the line whose
+  # wait passes the cap on the waits, without reading the rest.
+  expect_refusal(2 "line 1000001: the script's waits add up to more than 1000000000 ms"
+    sh -c "yes 'wait 1000' 2>/dev/null | head -c 100000000 2>/dev/null | \"$0\" -" ${REPLAY})
+elseif(CASE STREQUAL "long_recording")
+  # What a game writes replays, however long: five hours of held fire at
+  # the keyboard's repeat rate (8.6 MB, 570,000 keys) runs to its end in the
+  # memory of one piece of it, under a 40 MB address-space limit (its
+  # commands alone, kept, would take 36 MB).
+  set(limited sh -c "ulimit -v 40000 && exec \"$0\" \"$1\"" ${REPLAY})
+  execute_process(COMMAND ${limited} /dev/null RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc STREQUAL "0")
+    if(SANITIZED)
+      message(STATUS "skipped: a sanitizer build does not start under a 40 MB address-space limit")
+      return()
+    endif()
+    message(FATAL_ERROR "the program does not start under a 40 MB address-space limit: status ${rc}, ${err}")
+  endif()
+  execute_process(COMMAND sh -c "{ printf 'display 960 540\\nclick frmIntro\\n'; \
+yes 'wait 33
+key 32' | head -n 1140000; printf 'dump\\n'; } >\"$0\"" ${work}/held_fire.replay
+    RESULT_VARIABLE rc)
+  expect("writing the recording" "${rc}" "0")
+  file(SIZE ${work}/held_fire.replay size)
+  if(size LESS 8388608)
+    message(FATAL_ERROR "the recording has ${size} bytes, not past 8 MiB")
+  endif()
+  execute_process(COMMAND ${limited} ${work}/held_fire.replay RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect("exit status" "${rc}" "0")
+  expect("standard error" "${err}" "")
+  string(FIND "${out}" "{\"t\":18810000,\"shown\":\"frmBattle\"" at)
+  expect("the one line is the dump at 5 h 13 min 30 s" "${at}" "0")
 elseif(CASE STREQUAL "out_of_memory")
-  # An allocation that fails while the script is read (1.4 million keys,
-  # 45 MB of commands, under a 40 MB address-space limit; the program alone
-  # needs under 20) is one line and status 1, not an abort. A sanitizer
-  # build cannot even start under such a limit: there the case is skipped;
-  # anywhere else a program that cannot start fails it.
-  set(limited sh -c "ulimit -v 40000 && exec \"$0\" -" ${REPLAY})  # a ; would split the list
+  # An allocation that fails while the script is read (1.4 million keys
+  # through a pipe, which is read once and its commands kept: 45 MB, under
+  # a 40 MB address-space limit; the program alone needs under 20) is one
+  # line and status 1, not an abort. A sanitizer build cannot even start
+  # under such a limit: there the case is skipped; anywhere else a program
+  # that cannot start fails it.
+  set(limited sh -c "ulimit -v 40000 && cat | \"$0\" -" ${REPLAY})  # a ; would split the list
   execute_process(COMMAND ${limited} INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(NOT rc STREQUAL "0")
     if(SANITIZED)

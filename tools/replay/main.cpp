@@ -10,7 +10,8 @@
 // ended); 2, before anything runs, for a malformed script or one past the
 // caps ("line N: ..." on stderr), an unreadable one ("FILE: reason") or bad
 // usage; 1 when the program threw (the lines printed before stay), the
-// output could not be written, or anything else failed (one line on stderr).
+// output could not be written, the script file changed while it ran (it is
+// read again as it runs), or anything else failed (one line on stderr).
 #include <unistd.h>
 
 #include <cerrno>
@@ -122,7 +123,8 @@ int replayMain(int argc, char** argv) {
   const std::string& path = *given;
   recording::ParseResult parsed = recording::parseScriptFile(path);
   if (parsed.unreadable) {
-    std::cerr << (path == "-" ? "standard input" : path) << ": " << parsed.error.message << '\n';
+    // (Quoted when it is not plain text: a name's bytes never reach the terminal raw.)
+    std::cerr << (path == "-" ? "standard input" : recording::shownName(path)) << ": " << parsed.error.message << '\n';
     return 2;
   }
   if (!parsed.ok) {
@@ -136,6 +138,11 @@ int replayMain(int argc, char** argv) {
   try {
     replay::runScript(parsed.script, korvanth::runGame, out);
     out.flush();
+    // A file read again as it runs that no longer reads as it did.
+    if (parsed.script.source && !parsed.script.source->error().empty()) {
+      std::cerr << "korvanth-replay: " << parsed.script.source->error() << '\n';
+      return 1;
+    }
   } catch (const std::exception& e) {
     if (output.error() != 0) {
       std::cerr << "korvanth-replay: cannot write the output: " << std::strerror(output.error()) << '\n';
