@@ -117,10 +117,10 @@ TEST(ScriptWriter, WritesTheScriptAndItsFinalStateIntoAMemorySink) {
     s.click("lblTitle");
     s.onProgram([&] { writer.click(s.app().now(), "nothing a script names"); });
     s.wait(20);
-    s.onProgram([&] { writer.key(s.app().now(), 39); });
-    s.key(39);
-    s.onProgram([&] { writer.key(s.app().now(), 32); });  // the same instant: no wait between
-    s.key(32);
+    s.onProgram([&] { writer.key(s.app().now(), rt::keys::kRight); });
+    s.key(rt::keys::kRight);
+    s.onProgram([&] { writer.key(s.app().now(), rt::keys::kSpace); });  // the same instant: no wait between
+    s.key(rt::keys::kSpace);
     s.wait(81);
     EXPECT_FALSE(sink.finished);
     s.onProgram([&] { writer.closing(s.app()); });
@@ -144,9 +144,9 @@ TEST(ScriptWriter, StopsBeforeAnythingAScriptCannotHold) {
     recording::ScriptWriter writer(sink);
     writer.start(800, 600);
     writer.click(10, "frmIntro");
-    writer.key(recording::kMaxScriptMs, 32);
-    writer.key(recording::kMaxScriptMs + 1, 32);
-    writer.key(recording::kMaxScriptMs + 2, 32);
+    writer.key(recording::kMaxScriptMs, rt::keys::kSpace);
+    writer.key(recording::kMaxScriptMs + 1, rt::keys::kSpace);
+    writer.key(recording::kMaxScriptMs + 2, rt::keys::kSpace);
     writer.ended(recording::kMaxScriptMs + 2);
     EXPECT_EQ(sink.script, "display 800 600\nwait 10\nclick frmIntro\nwait 999999990\nkey 32\n");
     EXPECT_FALSE(sink.finished);
@@ -164,9 +164,9 @@ TEST(ScriptWriter, StopsBeforeAnythingAScriptCannotHold) {
   } sink;
   recording::ScriptWriter writer(sink);
   writer.start(800, 600);
-  writer.key(5, 32);
-  for (std::int64_t i = 0; i < recording::kMaxInputsAtOnce + 10; ++i) writer.key(7, 13);
-  writer.key(8, 32);
+  writer.key(5, rt::keys::kSpace);
+  for (std::int64_t i = 0; i < recording::kMaxInputsAtOnce + 10; ++i) writer.key(7, rt::keys::kEnter);
+  writer.key(8, rt::keys::kSpace);
   writer.ended(8);
   EXPECT_NE(sink.stopped.find("at one instant"), std::string::npos) << sink.stopped;
   EXPECT_FALSE(sink.finished);
@@ -392,7 +392,7 @@ TEST_F(Recording, ANameAnotherRunningGameRecordsToIsRefused) {
     refused("before the first game's first line");
     first.start(800, 600);
     refused("while the first game records");
-    first.key(20, 32);
+    first.key(20, rt::keys::kSpace);
     first.ended(20);
     ASSERT_TRUE(first.ok()) << first.error();
     EXPECT_TRUE(first.ownName().empty());
@@ -424,7 +424,7 @@ TEST_F(Recording, AGameThatCannotTakeFilesPlaceKeepsItsRecordingUnderItsOwnName)
     const int held = ::open(path_.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     recorder.start(800, 600);
-    recorder.key(30, 27);
+    recorder.key(30, rt::keys::kEscape);
     recorder.ended(30);
     ::close(held);
     EXPECT_TRUE(recorder.ok()) << recorder.error();
