@@ -517,7 +517,8 @@ def check_failure(run, browser, base, name, script, opening, words):
         if shown != ["failed"]:
             raise Failure(f"{name}: {shown} show with the message")
         # The button is there to be clicked, and has the keyboard's focus.
-        button = page.evaluate("(() => { const b = document.getElementById('reload'); const r = b.getBoundingClientRect();"
+        button = page.evaluate("(() => { const b = document.getElementById('reload');"
+                               " const r = b.getBoundingClientRect();"
                                " const x = r.x + r.width / 2, y = r.y + r.height / 2;"
                                " return document.elementFromPoint(x, y) === b && document.activeElement === b"
                                " ? [x, y] : null; })()")
