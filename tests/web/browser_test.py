@@ -18,8 +18,10 @@ a bad call.
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.parse
 
@@ -159,7 +161,7 @@ def start(run, page, what):
                       f"{page.evaluate('window.korvanthStatus')!r}); errors: {page.errors}")
     if not page.evaluate(visible("start")) or not page.evaluate(visible("help")):
         raise Failure("the start screen (#start) shows no help line (#help)")
-    for other in ("aborted", "unsupported"):
+    for other in ("aborted", "unsupported", "failed"):
         if page.evaluate(visible(other)):
             raise Failure(f"#{other} shows on the start screen")
     if page.evaluate("window.korvanthFrames") != 0:
@@ -419,6 +421,119 @@ def check_unsupported(run, browser, base):
         browser.send("Target.closeTarget", {"targetId": target})
 
 
+def cut_in_half(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    with open(path, "wb") as f:
+        f.write(data[:len(data) // 2])
+
+
+def index_page_in_place(path):
+    """What a host that answers a missing file with its index page sends."""
+    shutil.copyfile(os.path.join(os.path.dirname(path), "index.html"), path)
+
+
+# After 30 frames the canvas takes no more: a throw deep in the game's frame,
+# as a trap of the game's own would be.
+FAULT_WHILE_RUNNING = """
+(() => {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  let frames = 0;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (++frames > 30) throw new Error("the canvas was lost");
+    return put.apply(this, args);
+  };
+})();
+"""
+
+# A site whose game cannot start, or stops: (name, the file of the copy of
+# the site and what is done to it, headers sent with every answer, a script
+# run before the page's own, the message's start, a part of it).
+FAILURES = (
+    ("truncated program", ("korvanth.wasm", cut_in_half), {}, None,
+     "Korvanth could not start: ", "(korvanth.wasm) is incomplete or damaged"),
+    ("web page as the program", ("korvanth.wasm", index_page_in_place), {}, None,
+     "Korvanth could not start: ", "sent a web page in place of its program file (korvanth.wasm)"),
+    ("program missing", ("korvanth.wasm", os.remove), {}, None,
+     "Korvanth could not start: ", "(korvanth.wasm) did not load: the site answered 404"),
+    ("web page as the script", ("korvanth.js", index_page_in_place), {}, None,
+     "Korvanth could not start: ", "(korvanth.js) is not the game's"),
+    ("script missing", ("korvanth.js", os.remove), {}, None,
+     "Korvanth could not start: ", "(korvanth.js) did not load"),
+    # A site's policy that lets scripts run but not WebAssembly.
+    ("program blocked", None, {"Content-Security-Policy": "script-src 'self' 'unsafe-inline'"}, None,
+     "Korvanth could not start: ", "the browser would not run its program"),
+    ("fault while running", None, {}, FAULT_WHILE_RUNNING,
+     "The game stopped: ", "it ran into an error (Error: the canvas was lost)"),
+)
+
+
+def check_failures(run, browser, site_dir):
+    """Every way the game fails to start or stops ends on a message in the
+    player's words with a button that reloads the page: never a black page
+    or a start screen that waits for ever."""
+    work = tempfile.mkdtemp(prefix="korvanth-broken-")
+    try:
+        for name, damage, headers, script, opening, words in FAILURES:
+            broken = os.path.join(work, name.replace(" ", "-"))
+            shutil.copytree(site_dir, broken)
+            if damage:
+                damage[1](os.path.join(broken, damage[0]))
+            server, base = serve(broken, headers=headers)
+            try:
+                check_failure(run, browser, base, name, script, opening, words)
+            finally:
+                server.shutdown()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def check_failure(run, browser, base, name, script, opening, words):
+    target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+    page = Page(browser, session)
+    main, run.page = run.page, page
+    try:
+        page.set_viewport(WIDTH, HEIGHT, 1)
+        if script:
+            page.add_script(script)
+        page.navigate(base)
+        # A player clicks Play where it is offered.
+        status = page.wait_for("['ready', 'failed'].includes(window.korvanthStatus) && window.korvanthStatus", 30)
+        if status == "ready":
+            page.click(WIDTH // 2, HEIGHT // 2)
+            if script and not page.wait_for("window.korvanthFrames > 0", 30):
+                raise Failure(f"{name}: the game showed no frame before its fault")
+        if not page.wait_for(visible("failed"), 30):
+            raise Failure(f"{name}: no message after 30 s (korvanthStatus "
+                          f"{page.evaluate('window.korvanthStatus')!r}, errors: {page.errors})")
+        run.shot("failed-" + name.replace(" ", "-"))
+        said = page.evaluate("document.getElementById('reason').textContent")
+        if not said.startswith(opening) or words not in said:
+            raise Failure(f"{name}: the message says {said!r}, not {opening!r}...{words!r}...")
+        if page.evaluate("window.korvanthStatus") != "failed":
+            raise Failure(f"{name}: korvanthStatus is {page.evaluate('window.korvanthStatus')!r} with the message")
+        shown = page.evaluate("[...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => m.id)")
+        if shown != ["failed"]:
+            raise Failure(f"{name}: {shown} show with the message")
+        # The button is there to be clicked, and has the keyboard's focus.
+        button = page.evaluate("(() => { const b = document.getElementById('reload');"
+                               " const r = b.getBoundingClientRect();"
+                               " const x = r.x + r.width / 2, y = r.y + r.height / 2;"
+                               " return document.elementFromPoint(x, y) === b && document.activeElement === b"
+                               " ? [x, y] : null; })()")
+        if not button:
+            raise Failure(f"{name}: no #reload button to click, with the focus, beside the message")
+        mark = browser.event_mark()
+        page.click(*button)
+        if not page.wait_load(mark, timeout=10):
+            raise Failure(f"{name}: the #reload button did not reload the page")
+        run.say(f"failed, {name}: {said!r}, and its button reloaded the page")
+    finally:
+        run.page = main
+        browser.send("Target.closeTarget", {"targetId": target})
+
+
 def check_site(run, site_dir):
     """The site holds the listed files and no others, and its service worker
     keeps every one of them but itself, under an address naming its content."""
@@ -444,6 +559,9 @@ def check_clean(run, page, base):
         raise Failure(f"never asked for {missing}: is this the game's page?")
     if page.errors:
         raise Failure("console errors or uncaught exceptions: " + "; ".join(page.errors))
+    if page.evaluate(visible("failed")) or page.evaluate("window.korvanthStatus") == "failed":
+        said = page.evaluate("document.getElementById('reason').textContent")
+        raise Failure(f"the page says it failed: {said!r}")
     run.say(f"clean: {len(fetched)} requests, all for the site's own files; no console errors")
 
 
@@ -478,6 +596,7 @@ def main():
             if names:
                 check_waits(run, browser, names[1])
             check_unsupported(run, browser, base)
+            check_failures(run, browser, os.path.abspath(args.site_dir))
             check_clean(run, run.page, base)
     except (Failure, CdpError) as e:
         print(f"[{time.monotonic() - run.started:5.1f}s] FAIL: {e}", file=sys.stderr)
