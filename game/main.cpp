@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
   }
 
   rt::WindowOptions options;
-  options.backButtonClicks = "cmdExit";  // a gamepad's Back is "Abort Mission" while paused
+  options.backButtonClicks = "cmdExit";
+  options.designWidth = korvanth::kDesignWidth;
+  options.designHeight = korvanth::kDesignHeight;  // a gamepad's Back is "Abort Mission" while paused
   recording::ScriptRecorder recorder;
   std::optional<recording::ScriptFeed> feed;
   if (command.action == korvanth::CommandLine::Record) {

@@ -75,7 +75,7 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
       pads_(std::make_unique<Pads>()) {
   platform::prepare();
   std::string error;
-  screen_ = platform::open(title, error);
+  screen_ = platform::open(title, {options.designWidth, options.designHeight}, error);
   if (!screen_.window) throw DisplayUnavailable(error);
 
   if (options_.displayWidth > 0 && options_.displayHeight > 0 &&

@@ -140,6 +140,7 @@ EM_JS(void, tellPageEnded, (int status), {
 
 DisplayLayout shown;  // the logical display and where the canvas stands now
 int placedWidth = 0, placedHeight = 0;
+double placedRatio = 0;
 
 bool touchPage = false;  // laid out for a touch screen, for the whole run
 
@@ -150,22 +151,20 @@ PageView pageView() {
 }
 
 // Follows the viewport: the same logical display, placed anew when the
-// browser window (or its full screen) changes size or the device turns.
+// browser window (or its full screen) changes size, the device turns or the
+// browser's zoom changes (the device pixels may stay while the CSS pixels
+// do not).
 void followViewport() {
   const int w = viewportWidth(), h = viewportHeight();
-  if (w == placedWidth && h == placedHeight) return;
+  PageView view = pageView();
+  if (w == placedWidth && h == placedHeight && view.ratio == placedRatio) return;
   placedWidth = w;
   placedHeight = h;
-  PageView view = pageView();
+  placedRatio = view.ratio;
   view.touch = touchPage;
-  const PagePlacement at = placeOnPage(view, shown.width, shown.height);
-  shown.placement.scale = at.scale;
-  shown.placement.dest = {static_cast<int>(std::lround(at.canvas.x * view.ratio)),
-                          static_cast<int>(std::lround(at.canvas.y * view.ratio)),
-                          static_cast<int>(std::lround(at.canvas.w * view.ratio)),
-                          static_cast<int>(std::lround(at.canvas.h * view.ratio))};
+  shown.placement = placeOnPage(view, shown.width, shown.height).at;
   const Rect& d = shown.placement.dest;
-  placeCanvas(d.x, d.y, d.w, d.h);
+  placeCanvas(d.x, d.y, d.w, d.h, shown.placement.enlarge);
 }
 
 // The page's touch controls, as they reach the game: the buttons of a
@@ -195,7 +194,7 @@ void close(Screen& s) {
   s = {};
 }
 
-Screen open(const char* title, std::string& error) {
+Screen open(const char* title, Size least, std::string& error) {
   Screen s;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
@@ -205,7 +204,7 @@ Screen open(const char* title, std::string& error) {
   // enlarge the canvas.
   const PageView view = pageView();
   touchPage = view.touch;
-  s.layout = layoutForPage(view);
+  s.layout = layoutForPage(view, least);
   // No renderer: frames go straight into the canvas's own pixels.
   s.window = SDL_CreateWindow(title, 0, 0, s.layout.width, s.layout.height, 0);
   if (!s.window) {
@@ -220,6 +219,7 @@ Screen open(const char* title, std::string& error) {
   }
   shown = s.layout;
   placedWidth = placedHeight = 0;
+  placedRatio = 0;
   followViewport();
   watchVisibility(1);
   return s;
@@ -234,6 +234,7 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   s.layout.width = shown.width = widthPixels;
   s.layout.height = shown.height = heightPixels;
   placedWidth = placedHeight = 0;
+  placedRatio = 0;
   followViewport();
   return true;
 }

@@ -38,13 +38,14 @@ void holdCloseSignals() {}
 
 void close(Screen& s) {
   if (s.texture) SDL_DestroyTexture(s.texture);
+  s.enlarged = nullptr;  // gone with the device too
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   SDL_Quit();
   s = {};
 }
 
-Screen open(const char* title, std::string& error) {
+Screen open(const char* title, Size least, std::string& error) {
   Screen s;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = sdlError();
@@ -62,7 +63,7 @@ Screen open(const char* title, std::string& error) {
   // windows come and go in front of it as they do on the desktop.
   SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowWindow(s.window);
-  if (!layOutShownWindow(s)) return fail(sdlError());
+  if (!layOutShownWindow(s, least)) return fail(sdlError());
   return s;
 }
 
