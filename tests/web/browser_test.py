@@ -148,6 +148,10 @@ def start(run, page, what):
                       f"{page.evaluate('window.korvanthStatus')!r}); errors: {page.errors}")
     if not page.evaluate(visible("start")) or not page.evaluate(visible("help")):
         raise Failure("the start screen (#start) shows no help line (#help)")
+    # Before anything flashes: the game's name and the warning.
+    for part in ("name", "warning"):
+        if not page.evaluate(visible(part)):
+            raise Failure(f"the start screen shows no #{part}")
     for other in ("aborted", "unsupported"):
         if page.evaluate(visible(other)):
             raise Failure(f"#{other} shows on the start screen")
