@@ -115,6 +115,7 @@ void SdlBackend::runUntil(App& app, const std::function<bool()>& done) {
     if (!input_.run(app, monotonicNs(), done)) return;
     if (input_.takeChanged()) dirty_ = true;
     if (done()) return;
+    tellShown(app);
     showFrame(app);
     applyFullScreenRequest();
     waitForWork(app);
@@ -285,6 +286,16 @@ void SdlBackend::showFrame(App& app) {
 
   platform::present(screen_, *shown, app.now());
   ++framesShown_;
+}
+
+void SdlBackend::tellShown(App& app) {
+  const Form* form = app.activeForm();
+  const std::string& name = form ? form->name() : std::string();
+  const bool back = form && !options_.backButtonClicks.empty() && form->reaches(options_.backButtonClicks);
+  if (name == shownForm_ && back == backReachable_) return;
+  shownForm_ = name;
+  backReachable_ = back;
+  platform::formShown(name, back);
 }
 
 void SdlBackend::applyFullScreenRequest() {

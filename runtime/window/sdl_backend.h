@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "runtime/drawing/frame_buffer.h"
@@ -75,6 +76,9 @@ class SdlBackend : public Backend {
   void waitForWork(App& app);
   void applyFullScreenRequest();
   bool noticeShown() const { return noticeUntilNs_ > 0; }
+  // Tells the platform when the shown form, or whether the Back button's
+  // control can be clicked, has changed.
+  void tellShown(App& app);
 
   struct Pads;  // the game controllers plugged in
 
@@ -93,6 +97,8 @@ class SdlBackend : public Backend {
   bool dirty_ = true;    // something may have changed since the last frame
   std::int64_t nextFrameNs_ = 0;
   std::uint64_t framesShown_ = 0;
+  std::string shownForm_;  // as last told
+  bool backReachable_ = false;
 };
 
 }  // namespace rt

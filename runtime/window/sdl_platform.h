@@ -84,6 +84,10 @@ bool drawableFits(const Screen& screen);
 // platform refused.
 bool setFullScreen(const Screen& screen, bool fullScreen);
 
+// The form shown now, and whether the control a gamepad's Back button
+// clicks can be clicked (a page's touch controls follow them).
+void formShown(const std::string& form, bool backReachable);
+
 // The program has ended with `status` (a page shows that it has).
 void ended(int status);
 

@@ -1,7 +1,7 @@
 // The window in a web page: the page's canvas holds the logical display
-// pixel for pixel, and the page enlarges it by a whole number of device
-// pixels with nearest-neighbour sampling, following the browser window's
-// size; which display and where it stands on a desktop, on a small page and
+// (or, at a scale that is not whole, the display enlarged by a whole number)
+// and the browser brings it to the shown size, following the browser
+// window's size and zoom; which display and where it stands on a desktop, on a small page and
 // on a touch screen is runtime/forms/page_display.h. Waiting gives control
 // back to the browser until its next animation frame (the functions on a
 // wait's path are built with ASYNCIFY, so a wait is a plain call that
@@ -19,10 +19,6 @@
 
 namespace rt::platform {
 namespace {
-
-// The page's viewport in device pixels.
-EM_JS(int, viewportWidth, (), { return Math.max(1, Math.floor(window.innerWidth * window.devicePixelRatio)); });
-EM_JS(int, viewportHeight, (), { return Math.max(1, Math.floor(window.innerHeight * window.devicePixelRatio)); });
 
 // The page as the game sees it: the viewport and the device pixel ratio,
 // the safe-area insets (read from an invisible element padded by them), the
@@ -47,17 +43,65 @@ EM_JS(void, readPageView, (double* out), {
 
 // Places the canvas at (x, y) with size w x h in device pixels (fixed, so
 // it never widens the page's layout), and tells the page where the game now
-// stands, in CSS pixels (the canvas's own size is the logical display's).
-EM_JS(void, placeCanvas, (int x, int y, int w, int h), {
+// stands, in CSS pixels, and the logical display's size. Sharp scaling: at
+// a whole scale (`whole`) the canvas holds the logical display and the
+// browser enlarges it with nearest-neighbour sampling; otherwise it holds
+// the display enlarged `enlarge` times with nearest-neighbour sampling
+// (putFrame), which the browser brings to size with linear filtering.
+EM_JS(void, placeCanvas, (int x, int y, int w, int h, int width, int height, int enlarge, int whole), {
   var canvas = Module['canvas'];
   var ratio = window.devicePixelRatio;
+  var k = whole ? 1 : enlarge;
+  Module['korvanthEnlarge'] = k;
+  if (canvas.width !== width * k || canvas.height !== height * k) {
+    canvas.width = width * k;
+    canvas.height = height * k;
+    var context = Module['korvanthContext'];
+    if (context) {
+      context.imageSmoothingEnabled = false;
+      var small = Module['korvanthSmall'];
+      if (k > 1 && small) context.drawImage(small, 0, 0, canvas.width, canvas.height);
+      else if (k === 1 && Module['korvanthImage']) context.putImageData(Module['korvanthImage'], 0, 0);
+    }
+  }
+  canvas.style.imageRendering = whole ? 'pixelated' : 'auto';
   canvas.style.position = 'fixed';
   canvas.style.left = (x / ratio) + 'px';
   canvas.style.top = (y / ratio) + 'px';
   canvas.style.width = (w / ratio) + 'px';
   canvas.style.height = (h / ratio) + 'px';
   window.dispatchEvent(new CustomEvent('korvanthplaced', {detail: {
-    x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio, width: canvas.width, height: canvas.height}}));
+    x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio, width: width, height: height}}));
+});
+
+// Notes when the page's place may have changed: the browser window resized
+// (full screen and a device turning included) or its zoom changed (the
+// ratio of device to CSS pixels: a media query on the ratio now, made again
+// at every change). takeViewChange() says whether one came since it asked.
+EM_JS(void, watchView, (int on), {
+  if (Module['korvanthOnView']) {
+    window.removeEventListener('resize', Module['korvanthOnView']);
+    if (Module['korvanthRatioQuery']) Module['korvanthRatioQuery'].removeEventListener('change', Module['korvanthOnRatio']);
+    Module['korvanthOnView'] = null;
+  }
+  if (!on) return;
+  Module['korvanthViewChanged'] = 1;
+  Module['korvanthOnView'] = function() { Module['korvanthViewChanged'] = 1; };
+  window.addEventListener('resize', Module['korvanthOnView']);
+  Module['korvanthOnRatio'] = function() {
+    Module['korvanthViewChanged'] = 1;
+    if (Module['korvanthRatioQuery']) Module['korvanthRatioQuery'].removeEventListener('change', Module['korvanthOnRatio']);
+    Module['korvanthRatioQuery'] = null;
+    if (!window.matchMedia) return;
+    Module['korvanthRatioQuery'] = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+    Module['korvanthRatioQuery'].addEventListener('change', Module['korvanthOnRatio']);
+  };
+  Module['korvanthOnRatio']();
+});
+EM_JS(int, takeViewChange, (), {
+  var changed = Module['korvanthViewChanged'] ? 1 : 0;
+  Module['korvanthViewChanged'] = 0;
+  return changed;
 });
 
 // Wakes a waiting game when the page is hidden or shown: installed once a
@@ -130,8 +174,32 @@ EM_JS(void, putFrame, (const void* pixels, int width, int height, double frameMs
     image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
     Module['korvanthImage'] = image;
   }
-  Module['korvanthContext'].putImageData(image, 0, 0);
+  var k = Module['korvanthEnlarge'] || 1;
+  if (k > 1) {
+    // Enlarged by k with nearest-neighbour sampling, from a canvas off the page.
+    var small = Module['korvanthSmall'];
+    if (!small || small.width !== width || small.height !== height) {
+      small = document.createElement('canvas');
+      small.width = width;
+      small.height = height;
+      Module['korvanthSmall'] = small;
+    }
+    small.getContext('2d', {alpha: false}).putImageData(image, 0, 0);
+    var context = Module['korvanthContext'];
+    context.imageSmoothingEnabled = false;
+    context.drawImage(small, 0, 0, width * k, height * k);
+  } else {
+    Module['korvanthContext'].putImageData(image, 0, 0);
+  }
   if (Module['onFrame']) Module['onFrame'](frameMs);
+});
+
+// Tells the page (a korvanthshown event) the form shown now, by name, and
+// whether the Back button's control can be clicked.
+EM_JS(void, tellPageShown, (const char* form, int back), {
+  var name = String();
+  for (var p = form; HEAPU8[p]; p++) name += String.fromCharCode(HEAPU8[p]);
+  window.dispatchEvent(new CustomEvent('korvanthshown', {detail: {form: name, back: back !== 0}}));
 });
 
 EM_JS(void, tellPageEnded, (int status), {
@@ -139,8 +207,7 @@ EM_JS(void, tellPageEnded, (int status), {
 });
 
 DisplayLayout shown;  // the logical display and where the canvas stands now
-int placedWidth = 0, placedHeight = 0;
-double placedRatio = 0;
+bool placeWanted = true;  // placed again at the next frame whatever changed
 
 bool touchPage = false;  // laid out for a touch screen, for the whole run
 
@@ -150,26 +217,27 @@ PageView pageView() {
   return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9] != 0};
 }
 
-// Follows the viewport: the same logical display, placed anew when the
-// browser window (or its full screen) changes size, the device turns or the
-// browser's zoom changes (the device pixels may stay while the CSS pixels
-// do not).
+// Follows the viewport: the same logical display, placed anew by the same
+// rule when the browser window (or its full screen) changes size, the
+// device turns or the browser's zoom changes (the device pixels may stay
+// while the CSS pixels do not).
 void followViewport() {
-  const int w = viewportWidth(), h = viewportHeight();
+  if (!takeViewChange() && !placeWanted) return;
+  placeWanted = false;
   PageView view = pageView();
-  if (w == placedWidth && h == placedHeight && view.ratio == placedRatio) return;
-  placedWidth = w;
-  placedHeight = h;
-  placedRatio = view.ratio;
   view.touch = touchPage;
   shown.placement = placeOnPage(view, shown.width, shown.height).at;
   const Rect& d = shown.placement.dest;
-  placeCanvas(d.x, d.y, d.w, d.h, shown.placement.enlarge);
+  placeCanvas(d.x, d.y, d.w, d.h, shown.width, shown.height, shown.placement.enlarge, shown.placement.whole());
 }
 
 // The page's touch controls, as they reach the game: the buttons of a
 // gamepad, so that a held control repeats as a held gamepad button does.
-enum TouchControl { kTouchUp, kTouchDown, kTouchLeft, kTouchRight, kTouchFire, kTouchHyperspace, kTouchPause };
+// Back is the gamepad's Back button ("Abort Mission" while paused); Click a
+// click in the middle of the display (a tap anywhere ending the intro).
+enum TouchControl {
+  kTouchUp, kTouchDown, kTouchLeft, kTouchRight, kTouchFire, kTouchHyperspace, kTouchPause, kTouchBack, kTouchClick
+};
 // Their pad's id, which no gamepad SDL opens ever has.
 constexpr SDL_JoystickID kTouchPad = -2;
 
@@ -189,6 +257,7 @@ void holdCloseSignals() {}  // a page gets no signals
 
 void close(Screen& s) {
   watchVisibility(0);
+  watchView(0);
   if (s.window) SDL_DestroyWindow(s.window);
   SDL_Quit();
   s = {};
@@ -218,8 +287,8 @@ Screen open(const char* title, Size least, std::string& error) {
     return s;
   }
   shown = s.layout;
-  placedWidth = placedHeight = 0;
-  placedRatio = 0;
+  placeWanted = true;
+  watchView(1);
   followViewport();
   watchVisibility(1);
   return s;
@@ -233,8 +302,7 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   }
   s.layout.width = shown.width = widthPixels;
   s.layout.height = shown.height = heightPixels;
-  placedWidth = placedHeight = 0;
-  placedRatio = 0;
+  placeWanted = true;
   followViewport();
   return true;
 }
@@ -262,6 +330,8 @@ bool drawableFits(const Screen&) { return true; }
 
 bool setFullScreen(const Screen&, bool) { return toggleDocumentFullScreen() != 0; }
 
+void formShown(const std::string& form, bool backReachable) { tellPageShown(form.c_str(), backReachable ? 1 : 0); }
+
 void ended(int status) { tellPageEnded(status); }
 
 }  // namespace rt::platform
@@ -272,8 +342,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvanthTouchControl(int control, int down)
   static constexpr SDL_GameControllerButton kButtons[] = {
       SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
       SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
-      SDL_CONTROLLER_BUTTON_START};
-  if (control < kTouchUp || control > kTouchPause) return;
+      SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK};
+  if (control == kTouchClick) {
+    // The window's points are the display's pixels: its middle.
+    if (!down) return;
+    SDL_Event e{};
+    e.button.timestamp = SDL_GetTicks();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = shown.width / 2;
+    e.button.y = shown.height / 2;
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    return;
+  }
+  if (control < kTouchUp || control > kTouchBack) return;
   SDL_Event e{};
   e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
   e.cbutton.which = kTouchPad;

@@ -331,6 +331,8 @@ bool setFullScreen(const Screen& s, bool fullScreen) {
   return true;
 }
 
+void formShown(const std::string&, bool) {}
+
 void ended(int) {}
 
 }  // namespace rt::platform

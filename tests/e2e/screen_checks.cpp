@@ -237,7 +237,7 @@ Sight seeShotPairs(const Screenshot& shot) {
   // the picture's corners.
   const rt::Rect column = shot.toScreen({ship.x - 12, 0, 45, ship.y + 2});
   std::vector<Blob> discs;
-  for (const Blob& b : shot.blobs(column, [](Rgb c) { return c == kShotRim || c == kShotFill; })) {
+  for (const Blob& b : shot.blobs(column, [](Rgb c) { return near(c, kShotRim) || near(c, kShotFill); })) {
     const bool discSized = std::abs(b.width() - kShotSize * s) <= s && std::abs(b.height() - kShotSize * s) <= s;
     if (discSized) discs.push_back(b);
   }
@@ -289,12 +289,14 @@ Sight seeWhiteDots(const Screenshot& shot) {
   std::vector<Blob> found = dots(shot, wholeDisplay(shot), [](Rgb c) { return !isBlack(c); }, 3);
   std::vector<Blob> white;
   int coloured = 0, large = 0;
+  // A pixel's size on screen; at a scale not whole its blended edges add one each side.
+  const double onePixel = shot.layout().placement.whole() ? s : s + 2;
   for (const Blob& b : found) {
     if (isColoured(b.first)) {
       ++coloured;
     } else if (isWhite(b.first)) {
       white.push_back(b);
-      if (b.width() > s || b.height() > s) ++large;  // the falling stars' 2- and 3-pixel dots
+      if (b.width() > onePixel || b.height() > onePixel) ++large;  // the falling stars' 2- and 3-pixel dots
     }
   }
   const int spread = cellsWith(shot, white, 5);
