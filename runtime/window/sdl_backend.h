@@ -4,8 +4,8 @@
 // differs between the two is in sdl_platform.h. It runs ticks on the real
 // clock (see real_clock.h), turns SDL's events into what the window's input
 // rules take (runtime/input/window_input.h: what the program gets, and
-// when), and presents the composed frame enlarged by a whole number, centred
-// on black. Only this folder touches SDL; the game sees the run time alone.
+// when), and presents the composed frame at the largest scale that fits,
+// sharply (sharp_scaler.h), centred on black. Only this folder touches SDL; the game sees the run time alone.
 #include <cstdint>
 #include <functional>
 #include <memory>
