@@ -233,8 +233,8 @@ void followViewport() {
 
 // The page's touch controls, as they reach the game: the buttons of a
 // gamepad, so that a held control repeats as a held gamepad button does.
-// Back is the gamepad's Back button ("Abort Mission" while paused); Click a
-// click in the middle of the display (a tap anywhere ending the intro).
+// Back is the gamepad's Back button (the control WindowOptions names); Click a
+// click in the middle of the display (a tap anywhere where a click anywhere counts).
 enum TouchControl {
   kTouchUp, kTouchDown, kTouchLeft, kTouchRight, kTouchFire, kTouchHyperspace, kTouchPause, kTouchBack, kTouchClick
 };
