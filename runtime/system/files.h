@@ -75,7 +75,8 @@ bool tryLock(int fd);
 // device; -1 with errno.
 int openToLook(const std::string& path);
 
-// Whether `path` names the file open as `fd` now.
+// Whether `path` names the file open as `fd` now (a name in the folder the
+// file was made in).
 bool sameFile(int fd, const std::string& path);
 
 // Waits for the lock on the folder `path` lies in, which the programs that

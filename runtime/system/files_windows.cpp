@@ -142,8 +142,10 @@ int createNew(const std::string& path) {
   // recording is written on under its new name. (_wopen opens files that
   // cannot be renamed until they are closed.) A handle made without
   // security attributes is not inherited.
-  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // (FILE_READ_ATTRIBUTES: sameFile asks the handle which file it is.)
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     errno = errnoFor(GetLastError());
     return -1;
@@ -266,12 +268,13 @@ int openToLook(const std::string& path) {
 bool sameFile(int fd, const std::string& path) {
   const int other = openToLook(path);
   if (other < 0) return false;
+  // The file's index on its volume tells it. (The volume is the same: the
+  // recorder asks of names in the folder it made its file in. Wine gives a
+  // handle made with CREATE_NEW no volume serial number.)
   BY_HANDLE_FILE_INFORMATION a{}, b{};
-  const bool same =
-      GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &a) &&
-      GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(other)), &b) &&
-      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-      a.nFileIndexLow == b.nFileIndexLow;
+  const bool same = GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &a) &&
+                    GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(other)), &b) &&
+                    a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
   _close(other);
   return same;
 }

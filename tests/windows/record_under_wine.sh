@@ -12,7 +12,9 @@
 #      beside it; one that plays replaces it with the new recording, which
 #      replays under the native tool to its final state.
 #      When the session ends (logging off), the game ends without its final
-#      dump, and the recording holds every key up to then.
+#      dump, and the recording holds every key up to then; the next game on
+#      that name clears away what it left, and a second game on a name in
+#      use is refused.
 #   3. A full disk (a small tmpfs; skipped where none can be mounted): full
 #      from the start, the old recording stays; filling up mid-game, the
 #      recording ends on a whole line and replays. Status 1 both times.
@@ -159,6 +161,26 @@ esac
 [ "$(tail -c1 "$session/game.replay" | od -An -c | tr -d ' ')" = '\n' ] || fail "session: the recording ends within a line"
 "$replay" "$session/game.replay" >/dev/null || fail "session: the recording does not replay"
 say "session end: the recording keeps its $(grep -c '^key' "$session/game.replay") keys in whole lines, without a final state"
+
+# 2d. The next game on that name removes the temporary file the ended
+#     session left (no game holds it: the lock tells); a second game on the
+#     name a running game records to is refused at once, with or without
+#     --force, with the native game's words.
+start_game next --record "$session/game.replay" --force
+for force in "" --force; do
+  run_game second --record "$session/game.replay" $force
+  [ "$status" -eq 2 ] || fail "second game: exit status $status, not 2"
+  grep -q "^korvanth: .*game.replay'\?: another running game is recording to it$" "$work/second.err" ||
+    fail "second game: stderr says $(cat "$work/second.err")"
+done
+: >"$work/second.err"
+"$close_request" "$game_window" || fail "next: the close request could not be sent"
+expect_clean_end "next: window close" next
+[ "$(files_in "$session")" = "game.replay game.replay.final.json " ] ||
+  fail "next: the folder holds $(files_in "$session")"
+[ "$("$replay" "$session/game.replay" | tail -n1)" = "$(cat "$session/game.replay.final.json")" ] ||
+  fail "next: the recording does not replay to its final state"
+say "the next game cleared the ended session's file away; a second game on its name was refused"
 
 # 3. A full disk, on a tmpfs of 64 KiB.
 small=$work/small
