@@ -59,9 +59,10 @@ EM_JS(void, placeCanvas, (int x, int y, int w, int h, int width, int height, int
     var context = Module['korvanthContext'];
     if (context) {
       context.imageSmoothingEnabled = false;
-      var small = Module['korvanthSmall'];
+      // The last frame again: a canvas made larger or smaller is cleared.
+      var small = Module['korvanthSmall'], image = Module['korvanthImage'];
       if (k > 1 && small) context.drawImage(small, 0, 0, canvas.width, canvas.height);
-      else if (k === 1 && Module['korvanthImage']) context.putImageData(Module['korvanthImage'], 0, 0);
+      else if (k === 1 && image && image.data.buffer === HEAPU8.buffer) context.putImageData(image, 0, 0);
     }
   }
   canvas.style.imageRendering = whole ? 'pixelated' : 'auto';
