@@ -80,14 +80,16 @@ mergeInto(LibraryManager.library, {
     var k = whole ? 1 : enlarge;
     korvanthBridge.enlarge = k;
     if (canvas.width !== width * k || canvas.height !== height * k) {
-      // A canvas made another size is cleared: the last frame put in again.
+      // A canvas made another size is cleared: the last frame put in again
+      // (from the program's memory only while the view on it still holds).
       canvas.width = width * k;
       canvas.height = height * k;
       var context = korvanthBridge.context;
       if (context) {
         context.imageSmoothingEnabled = false;
-        if (k > 1 && korvanthBridge.small) context.drawImage(korvanthBridge.small, 0, 0, canvas.width, canvas.height);
-        else if (k === 1 && korvanthBridge.image) context.putImageData(korvanthBridge.image, 0, 0);
+        var small = korvanthBridge.small, image = korvanthBridge.image;
+        if (k > 1 && small) context.drawImage(small, 0, 0, canvas.width, canvas.height);
+        else if (k === 1 && image && image.data.buffer === HEAPU8.buffer) context.putImageData(image, 0, 0);
       }
     }
     canvas.style.imageRendering = whole ? 'pixelated' : 'auto';
