@@ -1,6 +1,8 @@
-// korvanth-present-floor [SECONDS]: what it costs just to show frames. A bare
-// SDL2 program (no run time, no game) that fills a 960 x 540 frame, uploads it
-// to a streaming texture and presents it enlarged twice, centred, 60 times a
+// korvanth-present-floor [SECONDS]: what it costs just to show frames. An
+// SDL2 program (no game, nothing of the run time but the display rule and
+// the window's sharp scaling) that fills a frame of the display the rule
+// gives the screen (960 x 540 on every 16:9 screen), uploads it to a
+// streaming texture and presents it as the window does, centred, 60 times a
 // second, set up as the game's window is. Prints the CPU time it took and its
 // peak resident memory: the floor to hold the game's own figures against.
 #include <SDL.h>
@@ -12,9 +14,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "runtime/forms/display.h"
+#include "runtime/window/sharp_scaler.h"
+
 namespace {
 
-constexpr int kWidth = 960, kHeight = 540, kScale = 2;
 constexpr std::uint64_t kFramesPerSecond = 60;
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
@@ -35,11 +39,16 @@ int main(int argc, char** argv) {
   SDL_DisplayMode desktop{};
   SDL_GetDesktopDisplayMode(0, &desktop);
   SDL_Window* window = SDL_CreateWindow("present floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(desktop.w, kWidth * kScale), std::max(desktop.h, kHeight * kScale),
+                                        std::max(desktop.w, 1), std::max(desktop.h, 1),
                                         SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer =
       window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+  int ow = 0, oh = 0;
+  if (renderer) SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  const rt::DisplayLayout layout = rt::layoutForScreen(ow, oh);
+  const int kWidth = layout.width, kHeight = layout.height;
+  SDL_Texture* enlarged = nullptr;
   SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
                                                       SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
                                   : nullptr;
@@ -65,12 +74,10 @@ int main(int argc, char** argv) {
     std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(band) * kWidth, kWidth * std::min(8, kHeight - band),
                 0xFF00C8FFu);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * static_cast<int>(sizeof(std::uint32_t)));
-    int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    SDL_Rect dest{(ow - kWidth * kScale) / 2, (oh - kHeight * kScale) / 2, kWidth * kScale, kHeight * kScale};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    rt::platform::drawSharp(renderer, texture, kWidth, kHeight, rt::placeFrame(ow, oh, kWidth, kHeight), enlarged);
     SDL_RenderPresent(renderer);
     ++frames;
 
@@ -90,8 +97,8 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  std::printf("present floor: %llu frames of %dx%d shown x%d in %.2f s (%.1f a second), renderer %s%s\n",
-              static_cast<unsigned long long>(frames), kWidth, kHeight, kScale, elapsed,
+  std::printf("present floor: %llu frames of %dx%d shown x%.2f in %.2f s (%.1f a second), renderer %s%s\n",
+              static_cast<unsigned long long>(frames), kWidth, kHeight, layout.placement.scale, elapsed,
               static_cast<double>(frames) / elapsed, info.name ? info.name : "?",
               (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
   std::printf("CPU: user %.2f s + system %.2f s = %.2f s, %.1f%% of one core; peak RSS %.1f MiB\n",

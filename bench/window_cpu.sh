@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The game in a real window against the floor: CPU time and peak resident
-# memory of korvanth playing for SECONDS under Xvfb at 1920 x 1080, beside a
-# bare SDL2 program presenting a 960 x 540 texture scaled twice at 60 frames a
-# second for the same time (korvanth-present-floor).
-# Usage: bench/window_cpu.sh BUILD_DIR [SECONDS]
+# memory of korvanth playing for SECONDS under Xvfb on a SCREEN of
+# WIDTHxHEIGHT (1920x1080 unless given), beside an SDL2 program presenting a
+# frame of the same display as the window does (scaled sharply) at 60 frames
+# a second for the same time (korvanth-present-floor).
+# Usage: bench/window_cpu.sh BUILD_DIR [SECONDS] [SCREEN]
 set -euo pipefail
-build=${1:?usage: window_cpu.sh BUILD_DIR [SECONDS]}
+build=${1:?usage: window_cpu.sh BUILD_DIR [SECONDS] [SCREEN]}
 seconds=${2:-20}
+screen=${3:-1920x1080}
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :95 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb :95 -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true' EXIT
   export DISPLAY=:95
@@ -28,7 +30,8 @@ SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$build/bench/korvanth
 "$build/game/korvanth" &
 pid=$!
 sleep 2
-xdotool mousemove 960 540 click 1
+read -r width height < <(xdotool getdisplaygeometry)
+xdotool mousemove $((width / 2)) $((height / 2)) click 1
 end=$((SECONDS + seconds - 2))
 while [ $SECONDS -lt $end ]; do
   xdotool key --delay 80 Left Left space Right Right space >/dev/null 2>&1 || true

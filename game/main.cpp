@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
 
   rt::WindowOptions options;
   options.input.backButtonClicks = "cmdExit";  // a gamepad's Back is "Abort Mission" while paused
+  options.designWidth = korvanth::kDesignWidth;
+  options.designHeight = korvanth::kDesignHeight;
   recording::ScriptRecorder recorder;
   std::optional<recording::ScriptFeed> feed;
   if (command.action == korvanth::CommandLine::Record) {

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "runtime/forms/display.h"
 #include "tests/support/battle_fixture.h"
 
 namespace battletest {
@@ -217,6 +218,44 @@ TEST_F(BattleTest, AbortMissionEndsTheProgramAtOnceWithShotsAndAnimationsUnderWa
   EXPECT_TRUE(game.s.ended());
   EXPECT_TRUE(game.s.finished());
   EXPECT_TRUE(game.s.app().ended());
+}
+
+// A click lands on the logical pixel the screen shows under it at every
+// scale: on a 1366 x 768 screen (960 x 540 at 1.42) and a 1440 x 900 one
+// (864 x 540 at 1.67), the screen pixels just inside each edge of the
+// paused "Abort Mission" reach it, those just outside do not. (A screen
+// pixel shows the logical pixel its centre lies on.)
+TEST(AbortMissionOnScreen, ClickedUpToItsEdgesAtScalesNotWhole) {
+  struct Case {
+    int p, q;
+    int left, right, top, bottom;  // the screen pixels just inside the button's edges
+  };
+  const Case cases[] = {
+      // Logical 424..536 x 208..228 (the button 423.5..536.5 x 207.5..228.5).
+      {1366, 768, 603, 763, 296, 325},
+      // Logical 376..488 x 208..228.
+      {1440, 900, 627, 814, 347, 381},
+  };
+  for (const Case& c : cases) {
+    const rt::DisplayLayout layout = rt::layoutForScreen(c.p, c.q);
+    Battle game(layout.width, layout.height);
+    game.key(kEscape);
+    const auto target = [&](int x, int y) -> std::string {
+      const auto at = rt::logicalPixelAt(layout, c.p, c.q, c.p, c.q, x, y);
+      if (!at) return "the border";
+      return game.b.clickTargetAt(static_cast<Single>(at->first * 15), static_cast<Single>(at->second * 15));
+    };
+    const int midX = (c.left + c.right) / 2, midY = (c.top + c.bottom) / 2;
+    const std::string where = std::to_string(c.p) + "x" + std::to_string(c.q);
+    EXPECT_EQ(target(c.left, midY), "cmdExit") << where;
+    EXPECT_EQ(target(c.right, midY), "cmdExit") << where;
+    EXPECT_EQ(target(midX, c.top), "cmdExit") << where;
+    EXPECT_EQ(target(midX, c.bottom), "cmdExit") << where;
+    EXPECT_NE(target(c.left - 1, midY), "cmdExit") << where;
+    EXPECT_NE(target(c.right + 1, midY), "cmdExit") << where;
+    EXPECT_NE(target(midX, c.top - 1), "cmdExit") << where;
+    EXPECT_NE(target(midX, c.bottom + 1), "cmdExit") << where;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 # The README's pictures are what the screenshot tool makes of their scripts,
 # byte for byte: a change to how frames are composed or written shows here.
+# X-WIDTHxHEIGHT.replay is shown on a screen of that size.
 #   cmake -DSCREENSHOT=<program> -DSHOTS=<docs/shots> -DWORK=<folder> -P readme_pictures.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -9,7 +10,12 @@ if(NOT scripts)
 endif()
 foreach(script ${scripts})
   get_filename_component(name ${script} NAME_WE)
-  execute_process(COMMAND ${SCREENSHOT} ${script} ${WORK}/${name}.png RESULT_VARIABLE rc ERROR_VARIABLE err)
+  # A name ending in -WIDTHxHEIGHT is the whole of a screen of that size.
+  set(screen "")
+  if(name MATCHES "-([0-9]+x[0-9]+)$")
+    set(screen ${CMAKE_MATCH_1})
+  endif()
+  execute_process(COMMAND ${SCREENSHOT} ${script} ${WORK}/${name}.png ${screen} RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "korvanth-screenshot ${script}: status ${rc}: ${err}")
   endif()

@@ -3,9 +3,10 @@
 measure in headless Chromium's phone emulation (390 x 844 CSS pixels at a
 device scale of 3, touch), the battle played with the touch controls (Fire
 held, Hyperspace tapped every five seconds). The floor is
-bench/web/floor.html putting a frame of the game's size here (585 x 585)
-into a canvas enlarged as much (twice, at the top of the page) on every
-animation frame.
+bench/web/floor.html putting a frame of the game's size here (540 x 540)
+into a canvas shown as the game shows it (at 1170 / 540 = 2.17 device pixels
+a pixel at the top of the page, enlarged three times and brought to size by
+the browser) on every animation frame.
 
     bench/web/cpu_phone.py SITE_DIR [--seconds 30]
 """
@@ -21,7 +22,8 @@ from cpu import FRAME_COUNTER, SETTLE, measure, run_floor, site_arguments, summa
 from serve import serve  # noqa: E402
 
 WIDTH, HEIGHT, SCALE = 390, 844, 3
-SIDE, ENLARGED = 585, 2  # the game's display on this phone, and its scale
+# The game's display on this phone, its scale and the whole enlargement of sharp scaling.
+SIDE, SCALE_SHOWN, ENLARGED = 540, WIDTH * SCALE / 540, 3
 
 
 def open_phone(browser, url):
@@ -63,7 +65,7 @@ def main():
 
     site, site_url = serve(os.path.abspath(args.site_dir))
     bench, bench_url = serve(HERE)
-    floor_url = f"{bench_url}floor.html?side={SIDE}&scale={ENLARGED}"
+    floor_url = f"{bench_url}floor.html?side={SIDE}&scale={SCALE_SHOWN}&enlarge={ENLARGED}"
     try:
         with Chromium() as browser:
             print(f"{browser.send('Browser.getVersion')['product']}, headless, phone {WIDTH} x {HEIGHT} "
@@ -72,7 +74,7 @@ def main():
         with Chromium() as browser:
             page = open_phone(browser, site_url)
             if page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]") \
-                    != [SIDE, SIDE]:
+                    != [SIDE * ENLARGED, SIDE * ENLARGED]:
                 raise SystemExit(f"cpu_phone.py: the game's display here is not {SIDE} x {SIDE}")
             intro = measure(browser, page, lambda: page.pump(seconds))
             touch(page, "touchStart", WIDTH / 2, 100)

@@ -4,15 +4,20 @@
 // the page) and reach the game as a gamepad of its own does (the module's
 // touchControl, runtime/window/page_bridge.js): a held direction or Fire
 // repeats as a held gamepad button, only the control pressed last repeating.
-// A tap on the game itself is a click (on "Abort Mission" while paused). The
-// first tap of a game also asks for full screen and for the screen to stay
-// awake, where the browser allows them.
+// A tap on the game itself is a click (on "Abort Mission" while paused);
+// while paused the controls offer a large "Abort Mission" of their own, which
+// clicks the game's as a gamepad's Back button does; during the intro a tap
+// anywhere ends it, as a click anywhere does. The first tap of a game also
+// asks for full screen and for the screen to stay awake, where the browser
+// allows them.
 "use strict";
 (function () {
   // The gamepad button each control is, by the name the game's window
-  // gives it (the module's touchControls).
+  // gives it (the module's touchControls); "click" is a click in the
+  // middle of the game, which the window makes of it.
   const PAD_BUTTON = { up: "up", down: "down", left: "left", right: "right", fire: "south", hyperspace: "west",
-    pause: "start" };
+    pause: "start", back: "back", click: "click" };
+  const INTRO = "frmIntro";  // the form a click anywhere ends
   const STICK_RADIUS = 60;  // CSS px: the ring the knob moves in
   const DEAD_ZONE = 12;     // CSS px from where the thumb landed before a direction counts
   const SLIP = 16;          // CSS px a finger may stray past a button's edge and still hold it
@@ -24,6 +29,7 @@
 
   let game = null;  // the running game's module
   let placed = null;  // where the game stands: the korvanthplaced event's detail
+  let shown = { form: "", back: false };  // the korvanthshown event's detail
   let touchUsed = window.matchMedia("(pointer: coarse)").matches;
   let firstTap = true;  // the next tap is a game's first
   let wakeLock = null, keepAwake = false;
@@ -80,8 +86,23 @@
       buttons[name] = b;
       root.append(b);
     }
+    const abort = document.createElement("div");
+    abort.id = "touch-abort";
+    abort.className = "touch-abort";
+    abort.textContent = "Abort Mission";
+    abort.hidden = true;
+    buttons.abort = abort;
+    root.append(abort);
     root.hidden = true;
     document.body.append(root);
+    abort.addEventListener("touchstart", (e) => {
+      hold(e);
+      if (!shown.back) return;
+      send("back", true);
+      send("back", false);
+      flash(abort);
+    }, { passive: false });
+    abort.addEventListener("touchend", hold, { passive: false });
 
     stickZone.addEventListener("touchstart", stickStart, { passive: false });
     stickZone.addEventListener("touchmove", stickMove, { passive: false });
@@ -212,6 +233,12 @@
     placeButton("fire", fire.x, fire.y);
     placeButton("hyperspace", hyper.x, hyper.y);
     placeButton("pause", pause.x, pause.y);
+    // "Abort Mission", while paused: in the middle of the game, low enough
+    // to leave its own pause frame in view.
+    buttons.abort.hidden = !shown.back;
+    const abortW = Math.min(240, c.w - 2 * MARGIN);
+    placeAt(buttons.abort, c.x + (c.w - abortW) / 2, Math.min(a.b - 56 - MARGIN, c.y + c.h * 0.7));
+    buttons.abort.style.width = abortW + "px";
     if (stickFinger === null) showPressed();
   }
 
@@ -325,18 +352,21 @@
   // The start screen's help line, for fingers instead of keys.
   function tellTouchHelp() {
     const help = document.getElementById("help");
-    if (help) help.textContent = "Tap the game to end the intro. The stick moves, FIRE fires, " +
+    if (help) help.textContent = "Tap anywhere to end the intro. The stick moves, FIRE fires, " +
                                  "HYPER jumps to hyperspace, the two bars pause.";
   }
 
   // ---- The page's events ------------------------------------------------
 
-  window.addEventListener("touchstart", () => {
+  window.addEventListener("touchstart", (e) => {
     if (!touchUsed) {
       touchUsed = true;
       tellTouchHelp();
       update();
     }
+    // The intro ends at a tap anywhere; one on the game is a click already.
+    if (game && shown.form === INTRO && !(game.canvas && game.canvas.contains(e.target)))
+      send("click", true);
   }, { capture: true, passive: true });
   // A touch's end is a gesture the browser lets ask for full screen and a wake lock.
   window.addEventListener("touchend", () => {
@@ -358,6 +388,10 @@
     placed = e.detail;
     layOut();
   });
+  window.addEventListener("korvanthshown", (e) => {
+    shown = e.detail;
+    layOut();
+  });
   window.addEventListener("korvanthstarted", (e) => {
     game = e.detail;
     firstTap = true;
@@ -366,6 +400,7 @@
   window.addEventListener("korvanthended", () => {
     releaseAll();
     game = null;
+    shown = { form: "", back: false };
     letSleep();
     update();
   });

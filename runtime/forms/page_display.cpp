@@ -6,9 +6,6 @@
 namespace rt {
 namespace {
 
-// A frame fills at least this much of its room at a whole scale, or is fitted.
-constexpr double kWholeScaleFill = 0.75;
-
 int devicePixels(double css, double ratio) { return std::max(1, static_cast<int>(std::floor(css * ratio + 1e-6))); }
 
 // The room the game has: the viewport less the notch's and the rounded
@@ -26,48 +23,20 @@ double squareSide(double a, double b) {
   return std::max(1.0, std::min(shortSide, longSide - 2 * kThumbRoom));
 }
 
-// The largest whole scale leaving at least kScaledHeight logical pixels,
-// lowered until the display is at least `least` wide and high.
-int scaleFor(int width, int height, int leastWidth, int leastHeight) {
-  int s = std::max(1, height / kScaledHeight);
-  while (s > 1 && (width / s < leastWidth || height / s < leastHeight)) --s;
-  return s;
-}
-
 }  // namespace
 
-DisplayLayout layoutForPage(const PageView& view) {
+DisplayLayout layoutForPage(const PageView& view, Size least) {
   DisplayLayout d;
   if (view.touch) {
     const double screenW = view.screenWidth > 0 ? view.screenWidth : view.width;
     const double screenH = view.screenHeight > 0 ? view.screenHeight : view.height;
     const int side = devicePixels(squareSide(screenW, screenH), view.ratio);
-    const int s = scaleFor(side, side, kPageMinWidth, kPageMinWidth);
-    d.width = d.height = std::clamp(side / s, kPageMinWidth, kMaxLogicalHeight);
+    d = layoutForScreen(side, side, least);
+    d.width = d.height = std::max(d.width, d.height);  // a square whatever the design asks
   } else {
-    const int p = devicePixels(view.width, view.ratio), q = devicePixels(view.height, view.ratio);
-    const int s = scaleFor(p, q, kPageMinWidth, kPageMinHeight);
-    d.width = p / s;
-    d.height = q / s;
-    // Too small even at one device pixel a logical pixel: the least display
-    // of the viewport's shape, shrunk to fit.
-    if (d.width < kPageMinWidth) {
-      d.height = static_cast<int>(static_cast<long long>(q) * kPageMinWidth / p);
-      d.width = kPageMinWidth;
-    }
-    if (d.height < kPageMinHeight) {
-      d.width = std::max(d.width, static_cast<int>(static_cast<long long>(p) * kPageMinHeight / q));
-      d.height = kPageMinHeight;
-    }
-    d.width = std::min(d.width, kMaxLogicalWidth);
-    d.height = std::min(d.height, kMaxLogicalHeight);
+    d = layoutForScreen(devicePixels(view.width, view.ratio), devicePixels(view.height, view.ratio), least);
   }
-  const PagePlacement at = placeOnPage(view, d.width, d.height);
-  d.placement.scale = at.scale;
-  d.placement.dest = {static_cast<int>(std::lround(at.canvas.x * view.ratio)),
-                      static_cast<int>(std::lround(at.canvas.y * view.ratio)),
-                      static_cast<int>(std::lround(at.canvas.w * view.ratio)),
-                      static_cast<int>(std::lround(at.canvas.h * view.ratio))};
+  d.placement = placeOnPage(view, d.width, d.height).at;
   return d;
 }
 
@@ -87,20 +56,11 @@ PagePlacement placeOnPage(const PageView& view, int logicalWidth, int logicalHei
   const int bx = static_cast<int>(std::ceil(box.x * view.ratio - 1e-6));
   const int by = static_cast<int>(std::ceil(box.y * view.ratio - 1e-6));
   const int bw = devicePixels(box.w, view.ratio), bh = devicePixels(box.h, view.ratio);
-  Placement p = placeFrame(bw, bh, logicalWidth, logicalHeight);
-  if (view.touch && p.scale >= 1) {
-    const double fits = std::min(static_cast<double>(bw) / logicalWidth, static_cast<double>(bh) / logicalHeight);
-    if (p.scale < kWholeScaleFill * fits) {
-      // Fitted: the limiting side fills the room.
-      const double w = logicalWidth * fits, h = logicalHeight * fits;
-      p.scale = 0;
-      p.dest = {static_cast<int>((bw - w) / 2), static_cast<int>((bh - h) / 2), static_cast<int>(w),
-                static_cast<int>(h)};
-    }
-  }
-  out.scale = p.scale;
-  out.canvas = {(bx + p.dest.x) / view.ratio, (by + p.dest.y) / view.ratio, p.dest.w / view.ratio,
-                p.dest.h / view.ratio};
+  out.at = placeFrame(bw, bh, logicalWidth, logicalHeight);
+  out.at.dest.x += bx;
+  out.at.dest.y += by;
+  const Rect& d = out.at.dest;
+  out.canvas = {d.x / view.ratio, d.y / view.ratio, d.w / view.ratio, d.h / view.ratio};
   return out;
 }
 

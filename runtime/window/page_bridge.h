@@ -9,15 +9,19 @@ extern "C" {
 // A touch control the page may press by `name`, and the id it reaches the
 // window with (korvanthTouchControl).
 void korvanthPageTouchControl(const char* name, int id);
-// The page's viewport in device pixels.
-int korvanthPageViewportWidth();
-int korvanthPageViewportHeight();
 // The page as the window sees it, ten numbers: the viewport (CSS pixels) and
 // the device pixel ratio, the safe-area insets (top, right, bottom, left),
 // the screen, and 1 when a touch screen is the main pointer.
 void korvanthPageView(double* out);
-// Places the canvas at (x, y), w x h device pixels, and tells the page.
-void korvanthPagePlaceCanvas(int x, int y, int w, int h);
+// Places the canvas at (x, y), w x h device pixels, for a logical display of
+// width x height shown sharply (`enlarge` the whole enlargement, `whole` 1 at
+// a whole scale: sharp_scaler.h), and tells the page.
+void korvanthPagePlaceCanvas(int x, int y, int w, int h, int width, int height, int enlarge, int whole);
+// Notes when the page's place may have changed (a resize, full screen, a
+// device turning, the browser's zoom), from now on (1) or no more (0).
+void korvanthPageWatchView(int on);
+// 1 when the page's place may have changed since the last call, else 0.
+int korvanthPageTakeViewChange();
 // Wakes a waiting game when the page is hidden or shown (1), or no more (0).
 void korvanthPageWatchVisibility(int on);
 // Returns at the browser's next animation frame: 0, or 1 when the page was
@@ -31,6 +35,9 @@ int korvanthPageCanvasTakesFrames();
 // Puts a frame of red, green, blue, alpha bytes into the canvas, and tells
 // the page the frame's time on the game's clock.
 void korvanthPagePutFrame(const void* pixels, int width, int height, double frameMs);
+// The form shown now, by name, and whether the Back button's control can be
+// clicked (1) or not (0).
+void korvanthPageShown(const char* form, int back);
 // The program has ended with `status`.
 void korvanthPageEnded(int status);
 

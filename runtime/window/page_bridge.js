@@ -5,11 +5,15 @@
 //   Module.onFrame(ms)          the page's: a frame was shown, at ms on the game's clock
 //   Module.onPlaced(place)      the page's: the game now stands at place.x, .y, .w, .h
 //                               (CSS pixels) and is place.width x place.height logical pixels
+//   Module.onShown(shown)       the page's: the form shown now is shown.form (its name),
+//                               and shown.back whether the Back button's control can be clicked
 //   Module.onGameEnded(status)  the page's: the game has ended, 0 when it ended well
 //   Module.touchControl(name, down)  the bridge's: a touch control pressed or let go,
 //                               by a name of Module.touchControls (the window tells them)
-// The bridge knows no game: it places a canvas, puts frames into it, waits
-// for the browser's animation frames and passes touches on.
+// The bridge knows no game: it places a canvas, puts frames into it (sharply:
+// enlarged by a whole number, brought to size by the browser), follows the
+// browser's size and zoom, waits for its animation frames and passes touches
+// on.
 mergeInto(LibraryManager.library, {
   $korvanthBridge: {
     controls: {},  // touch controls by name: the window's ids for them
@@ -17,7 +21,13 @@ mergeInto(LibraryManager.library, {
     onVisibility: null,
     insets: null,  // an invisible element padded by the safe-area insets
     context: null,
-    image: null,
+    image: null,   // the frame's pixels in the program's memory
+    enlarge: 1,    // the whole number the canvas holds the frame enlarged by
+    small: null,   // a canvas off the page holding the frame itself, when enlarged
+    viewChanged: 0,    // the page's place may have changed since asked
+    onView: null,
+    onRatio: null,
+    ratioQuery: null,  // a media query on the device pixel ratio of now
   },
   $korvanthBridge__postset:
     "Module['touchControls'] = korvanthBridge.controls;\n" +
@@ -31,14 +41,6 @@ mergeInto(LibraryManager.library, {
   korvanthPageTouchControl__deps: ['$korvanthBridge'],
   korvanthPageTouchControl: function(name, id) {
     korvanthBridge.controls[UTF8ToString(name)] = id;
-  },
-
-  // The page's viewport in device pixels.
-  korvanthPageViewportWidth: function() {
-    return Math.max(1, Math.floor(window.innerWidth * window.devicePixelRatio));
-  },
-  korvanthPageViewportHeight: function() {
-    return Math.max(1, Math.floor(window.innerHeight * window.devicePixelRatio));
   },
 
   // The page as the window sees it, ten numbers into `out`: the viewport
@@ -65,20 +67,76 @@ mergeInto(LibraryManager.library, {
 
   // Places the canvas at (x, y) with size w x h in device pixels (fixed, so
   // it never widens the page's layout), and tells the page where the game
-  // now stands (onPlaced), in CSS pixels; the canvas's own size is the
-  // logical display's.
-  korvanthPagePlaceCanvas: function(x, y, w, h) {
+  // now stands (onPlaced), in CSS pixels, and the logical display's size
+  // (width x height). Sharp scaling: at a whole scale (`whole`) the canvas
+  // holds the logical display and the browser enlarges it with
+  // nearest-neighbour sampling; otherwise it holds the display enlarged
+  // `enlarge` times with nearest-neighbour sampling (korvanthPagePutFrame),
+  // which the browser brings to size with linear filtering.
+  korvanthPagePlaceCanvas__deps: ['$korvanthBridge'],
+  korvanthPagePlaceCanvas: function(x, y, w, h, width, height, enlarge, whole) {
     var canvas = Module['canvas'];
     var ratio = window.devicePixelRatio;
+    var k = whole ? 1 : enlarge;
+    korvanthBridge.enlarge = k;
+    if (canvas.width !== width * k || canvas.height !== height * k) {
+      // A canvas made another size is cleared: the last frame put in again
+      // (from the program's memory only while the view on it still holds).
+      canvas.width = width * k;
+      canvas.height = height * k;
+      var context = korvanthBridge.context;
+      if (context) {
+        context.imageSmoothingEnabled = false;
+        var small = korvanthBridge.small, image = korvanthBridge.image;
+        if (k > 1 && small) context.drawImage(small, 0, 0, canvas.width, canvas.height);
+        else if (k === 1 && image && image.data.buffer === HEAPU8.buffer) context.putImageData(image, 0, 0);
+      }
+    }
+    canvas.style.imageRendering = whole ? 'pixelated' : 'auto';
     canvas.style.position = 'fixed';
     canvas.style.left = (x / ratio) + 'px';
     canvas.style.top = (y / ratio) + 'px';
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
     if (Module['onPlaced']) {
-      Module['onPlaced']({x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio,
-        width: canvas.width, height: canvas.height});
+      Module['onPlaced']({x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio, width: width, height: height});
     }
+  },
+
+  // Notes when the page's place may have changed: the browser window resized
+  // (full screen and a device turning included) or its zoom changed (the
+  // ratio of device to CSS pixels: a media query on the ratio of now, made
+  // again at every change). Installed once a game opens (on 1), taken away
+  // when it closes (0); the first place is always wanted.
+  korvanthPageWatchView__deps: ['$korvanthBridge'],
+  korvanthPageWatchView: function(on) {
+    if (korvanthBridge.onView) {
+      window.removeEventListener('resize', korvanthBridge.onView);
+      if (korvanthBridge.ratioQuery) korvanthBridge.ratioQuery.removeEventListener('change', korvanthBridge.onRatio);
+      korvanthBridge.ratioQuery = null;
+      korvanthBridge.onView = null;
+    }
+    if (!on) return;
+    korvanthBridge.viewChanged = 1;
+    korvanthBridge.onView = function() { korvanthBridge.viewChanged = 1; };
+    window.addEventListener('resize', korvanthBridge.onView);
+    korvanthBridge.onRatio = function() {
+      korvanthBridge.viewChanged = 1;
+      if (korvanthBridge.ratioQuery) korvanthBridge.ratioQuery.removeEventListener('change', korvanthBridge.onRatio);
+      korvanthBridge.ratioQuery = null;
+      if (!window.matchMedia) return;
+      korvanthBridge.ratioQuery = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+      korvanthBridge.ratioQuery.addEventListener('change', korvanthBridge.onRatio);
+    };
+    korvanthBridge.onRatio();
+  },
+
+  // Whether the page's place may have changed since the last time asked: 1 or 0.
+  korvanthPageTakeViewChange__deps: ['$korvanthBridge'],
+  korvanthPageTakeViewChange: function() {
+    var changed = korvanthBridge.viewChanged ? 1 : 0;
+    korvanthBridge.viewChanged = 0;
+    return changed;
   },
 
   // Wakes a waiting game when the page is hidden or shown: installed once a
@@ -148,10 +206,11 @@ mergeInto(LibraryManager.library, {
     return korvanthBridge.context ? 1 : 0;
   },
 
-  // Puts a frame of red, green, blue, alpha bytes into the canvas, read in
-  // place from the program's memory (the view on it made again only when the
-  // memory grew or the frame moved or changed size), and tells the page
-  // (onFrame) the frame's time on the game's clock.
+  // Puts a frame of red, green, blue, alpha bytes into the canvas (enlarged
+  // as korvanthPagePlaceCanvas last said), read in place from the program's
+  // memory (the view on it made again only when the memory grew or the frame
+  // moved or changed size), and tells the page (onFrame) the frame's time on
+  // the game's clock.
   korvanthPagePutFrame__deps: ['$korvanthBridge'],
   korvanthPagePutFrame: function(pixels, width, height, frameMs) {
     var image = korvanthBridge.image;
@@ -160,8 +219,30 @@ mergeInto(LibraryManager.library, {
       image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
       korvanthBridge.image = image;
     }
-    korvanthBridge.context.putImageData(image, 0, 0);
+    var context = korvanthBridge.context;
+    var k = korvanthBridge.enlarge;
+    if (k > 1) {
+      // Enlarged by k with nearest-neighbour sampling, from a canvas off the page.
+      var small = korvanthBridge.small;
+      if (!small || small.width !== width || small.height !== height) {
+        small = document.createElement('canvas');
+        small.width = width;
+        small.height = height;
+        korvanthBridge.small = small;
+      }
+      small.getContext('2d', {alpha: false}).putImageData(image, 0, 0);
+      context.imageSmoothingEnabled = false;
+      context.drawImage(small, 0, 0, width * k, height * k);
+    } else {
+      context.putImageData(image, 0, 0);
+    }
     if (Module['onFrame']) Module['onFrame'](frameMs);
+  },
+
+  // The form shown now, by name, and whether the Back button's control can
+  // be clicked (onShown).
+  korvanthPageShown: function(form, back) {
+    if (Module['onShown']) Module['onShown']({form: UTF8ToString(form), back: back !== 0});
   },
 
   // The game has ended with `status` (onGameEnded).

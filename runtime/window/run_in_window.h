@@ -13,6 +13,9 @@ struct WindowOptions {
   // to show again in place of the player, the control a gamepad's Back
   // clicks (runtime/input/window_input.h).
   WindowInputOptions input;
+  // The least logical display the program's form needs (its design size):
+  // a screen's display gets more lines where it would be smaller. 0: none.
+  int designWidth = 0, designHeight = 0;
   // A logical display of this size instead of the screen's (a recording
   // shown again on the display it was made on); 0: the screen's.
   int displayWidth = 0, displayHeight = 0;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "runtime/forms/form.h"
+
 namespace rt {
 namespace {
 
@@ -16,7 +18,7 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
     : options_(options), input_(clock_, options.input) {
   platform::prepare();
   std::string error;
-  screen_ = platform::open(title, error);
+  screen_ = platform::open(title, {options.designWidth, options.designHeight}, error);
   if (!screen_.window) throw DisplayUnavailable(error);
 
   if (options_.displayWidth > 0 && options_.displayHeight > 0 &&
@@ -51,9 +53,21 @@ bool SdlBackend::step(App& app, const std::function<bool()>& done) {
   if (!input_.run(app, monotonicNs(), done)) return false;
   if (input_.takeChanged()) presenter_.redraw();
   if (done()) return false;
+  tellShown(app);
   presenter_.present(app, pacing_, monotonicNs(), afterCompose);
   if (fullScreen_.apply(screen_)) presenter_.redraw();
   return true;
+}
+
+void SdlBackend::tellShown(App& app) {
+  const Form* form = app.activeForm();
+  const std::string& name = form ? form->name() : std::string();
+  const std::string& backControl = options_.input.backButtonClicks;
+  const bool back = form && !backControl.empty() && form->reaches(backControl);
+  if (name == shownForm_ && back == backReachable_) return;
+  shownForm_ = name;
+  backReachable_ = back;
+  platform::formShown(name, back);
 }
 
 void SdlBackend::waitForWork(App& app) {

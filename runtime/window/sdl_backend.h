@@ -5,12 +5,14 @@
 // loop (step) takes SDL's events (sdl_events.h) into the window's input
 // rules (runtime/input/window_input.h: what the program gets, and when),
 // runs the ticks and inputs due on the real clock (real_clock.h), presents
-// a frame if one is due (presenter.h) and carries out a full-screen request
+// a frame if one is due (presenter.h; sharply scaled, sharp_scaler.h) and
+// carries out a full-screen request
 // (full_screen.h); between turns it sleeps until the next thing due
 // (pacing.h). Only this folder touches SDL; the game sees the run time alone.
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "runtime/forms/app.h"
 #include "runtime/forms/display.h"
@@ -72,6 +74,9 @@ class SdlBackend : public Backend {
  private:
   // Sleeps until the next tick, input or frame is due, or an event comes.
   void waitForWork(App& app);
+  // Tells the platform when the shown form, or whether the Back button's
+  // control can be clicked, has changed.
+  void tellShown(App& app);
 
   WindowOptions options_;
   platform::Screen screen_;
@@ -81,6 +86,8 @@ class SdlBackend : public Backend {
   SdlEvents events_{input_, screen_, fullScreen_};
   Pacing pacing_;
   Presenter presenter_{screen_};
+  std::string shownForm_;  // as last told
+  bool backReachable_ = false;
 };
 
 }  // namespace rt

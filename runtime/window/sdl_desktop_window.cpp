@@ -16,6 +16,7 @@ constexpr int kWindowMargin = 64;
 }  // namespace
 
 void destroyWindow(Screen& s) {
+  if (s.enlarged) SDL_DestroyTexture(s.enlarged);
   if (s.texture) SDL_DestroyTexture(s.texture);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
@@ -45,7 +46,10 @@ void showInWindow(const Screen& s, double pixelsPerPoint) {
 
 void renderDeviceReset(Screen& s) {
   // The renderer lost its device (on Windows: the screen locked, a driver
-  // update): the old texture is gone with it.
+  // update): the old textures are gone with it; the enlarged frame's is made
+  // again at the next present.
+  if (s.enlarged) SDL_DestroyTexture(s.enlarged);
+  s.enlarged = nullptr;
   if (s.texture) SDL_DestroyTexture(s.texture);
   s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
 }
@@ -56,6 +60,8 @@ bool wait(int timeoutMs) {
   SDL_WaitEventTimeout(nullptr, timeoutMs);
   return false;  // a minimised window's game runs on
 }
+
+void formShown(const std::string&, bool) {}  // no touch controls to follow it
 
 void ended(int) {}
 

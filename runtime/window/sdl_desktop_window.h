@@ -1,6 +1,7 @@
 // What a window on a desktop does alike under X11 and on Windows, beside
 // drawing through an SDL renderer (sdl_renderer_screen.h): the platform's
-// waits, device resets and end are written once in sdl_desktop_window.cpp;
+// waits, device resets, form shown and end are written once in
+// sdl_desktop_window.cpp;
 // these helpers serve the two platform files' open, close, drawableFits and
 // setFullScreen.
 #pragma once

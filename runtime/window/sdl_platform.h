@@ -34,13 +34,15 @@ struct Screen {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;  // a desktop's (none in a page)
   SDL_Texture* texture = nullptr;    // the frame on the renderer, at the logical size
+  SDL_Texture* enlarged = nullptr;   // the frame enlarged by a whole number (sharp_scaler.h)
   DisplayLayout layout;  // the logical display chosen for it, for the whole run
   bool vsync = false;    // presents wait for the screen's refresh
 };
 // Starts SDL's video and opens the window: full screen on a desktop, the
-// page's canvas in a browser. Empty, with `error` set, when there is no
-// display to show it on.
-Screen open(const char* title, std::string& error);
+// page's canvas in a browser, its logical display at least `least` (the
+// program's design size) where the caps allow. Empty, with `error` set, when
+// there is no display to show it on.
+Screen open(const char* title, Size least, std::string& error);
 
 // Closes the window and SDL.
 void close(Screen& screen);
@@ -49,8 +51,8 @@ void close(Screen& screen);
 // shown again on the display it was made on): makes what shows it anew.
 bool resize(Screen& screen, int widthPixels, int heightPixels, std::string& error);
 
-// Shows a frame of the logical display's size: enlarged by a whole number
-// and centred on black in a window, put into the canvas in a page (which is
+// Shows a frame of the logical display's size: enlarged sharply to the
+// largest scale that fits and centred on black in a window, put into the canvas in a page (which is
 // told the frame's time on the game's clock, `frameMs`).
 void present(Screen& screen, const FrameBuffer& frame, std::int64_t frameMs);
 
@@ -83,6 +85,10 @@ bool drawableFits(const Screen& screen);
 // screen) or a window showing the same logical display. False when the
 // platform refused.
 bool setFullScreen(const Screen& screen, bool fullScreen);
+
+// The form shown now, and whether the control a gamepad's Back button
+// clicks can be clicked (a page's touch controls follow them).
+void formShown(const std::string& form, bool backReachable);
 
 // The program has ended with `status` (a page shows that it has).
 void ended(int status);

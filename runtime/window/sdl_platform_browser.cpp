@@ -1,8 +1,8 @@
 // The window in a web page: the page's canvas holds the logical display
-// pixel for pixel, and the page enlarges it by a whole number of device
-// pixels with nearest-neighbour sampling, following the browser window's
-// size; which display and where it stands on a desktop, on a small page and
-// on a touch screen is runtime/forms/page_display.h. Waiting gives control
+// (or, at a scale that is not whole, the display enlarged by a whole number)
+// and the browser brings it to the shown size, following the browser
+// window's size and zoom; which display and where it stands on a desktop, on
+// a small page and on a touch screen is runtime/forms/page_display.h. Waiting gives control
 // back to the browser until its next animation frame (the functions on a
 // wait's path are built with ASYNCIFY, so a wait is a plain call that
 // returns when the frame comes). The page's touch controls come in as a
@@ -12,7 +12,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -24,7 +23,7 @@ namespace rt::platform {
 namespace {
 
 DisplayLayout shown;  // the logical display and where the canvas stands now
-int placedWidth = 0, placedHeight = 0;
+bool placeWanted = true;  // placed again at the next frame whatever changed
 
 bool touchPage = false;  // laid out for a touch screen, for the whole run
 
@@ -34,37 +33,54 @@ PageView pageView() {
   return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9] != 0};
 }
 
-// Follows the viewport: the same logical display, placed anew when the
-// browser window (or its full screen) changes size or the device turns.
+// Follows the viewport: the same logical display, placed anew by the same
+// rule when the browser window (or its full screen) changes size, the
+// device turns or the browser's zoom changes (the device pixels may stay
+// while the CSS pixels do not).
 void followViewport() {
-  const int w = korvanthPageViewportWidth(), h = korvanthPageViewportHeight();
-  if (w == placedWidth && h == placedHeight) return;
-  placedWidth = w;
-  placedHeight = h;
+  if (!korvanthPageTakeViewChange() && !placeWanted) return;
+  placeWanted = false;
   PageView view = pageView();
   view.touch = touchPage;
-  const PagePlacement at = placeOnPage(view, shown.width, shown.height);
-  shown.placement.scale = at.scale;
-  shown.placement.dest = {static_cast<int>(std::lround(at.canvas.x * view.ratio)),
-                          static_cast<int>(std::lround(at.canvas.y * view.ratio)),
-                          static_cast<int>(std::lround(at.canvas.w * view.ratio)),
-                          static_cast<int>(std::lround(at.canvas.h * view.ratio))};
+  shown.placement = placeOnPage(view, shown.width, shown.height).at;
   const Rect& d = shown.placement.dest;
-  korvanthPagePlaceCanvas(d.x, d.y, d.w, d.h);
+  korvanthPagePlaceCanvas(d.x, d.y, d.w, d.h, shown.width, shown.height, shown.placement.enlarge,
+                          shown.placement.whole() ? 1 : 0);
 }
 
 // The page's touch controls, as they reach the game: the buttons of a
-// gamepad, so that a held control repeats as a held gamepad button does. The
-// page presses them by these names; their ids are their places here.
+// gamepad, so that a held control repeats as a held gamepad button does
+// ("back" is the gamepad's Back button, which clicks the control
+// WindowOptions names), and "click", a click in the middle of the display
+// (a tap anywhere where a click anywhere counts). The page presses them by
+// these names; their ids are their places here.
 struct TouchControl {
   const char* name;
-  SDL_GameControllerButton button;
+  SDL_GameControllerButton button;  // SDL_CONTROLLER_BUTTON_INVALID: the click
 };
 constexpr TouchControl kTouchControls[] = {
     {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},       {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
     {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},   {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
     {"south", SDL_CONTROLLER_BUTTON_A},          {"west", SDL_CONTROLLER_BUTTON_X},
-    {"north", SDL_CONTROLLER_BUTTON_Y},          {"start", SDL_CONTROLLER_BUTTON_START}};
+    {"north", SDL_CONTROLLER_BUTTON_Y},          {"start", SDL_CONTROLLER_BUTTON_START},
+    {"back", SDL_CONTROLLER_BUTTON_BACK},        {"click", SDL_CONTROLLER_BUTTON_INVALID}};
+
+// A left click in the middle of the display (the window's points are the
+// display's pixels).
+void clickMiddle() {
+  SDL_Event e{};
+  e.button.timestamp = SDL_GetTicks();
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 1;
+  e.button.x = shown.width / 2;
+  e.button.y = shown.height / 2;
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
 // Their pad's id, which no gamepad SDL opens ever has.
 constexpr SDL_JoystickID kTouchPad = -2;
 
@@ -84,12 +100,13 @@ void holdCloseSignals() {}  // a page gets no signals
 
 void close(Screen& s) {
   korvanthPageWatchVisibility(0);
+  korvanthPageWatchView(0);
   if (s.window) SDL_DestroyWindow(s.window);
   SDL_Quit();
   s = {};
 }
 
-Screen open(const char* title, std::string& error) {
+Screen open(const char* title, Size least, std::string& error) {
   Screen s;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
@@ -99,7 +116,7 @@ Screen open(const char* title, std::string& error) {
   // enlarge the canvas.
   const PageView view = pageView();
   touchPage = view.touch;
-  s.layout = layoutForPage(view);
+  s.layout = layoutForPage(view, least);
   // No renderer: frames go straight into the canvas's own pixels.
   s.window = SDL_CreateWindow(title, 0, 0, s.layout.width, s.layout.height, 0);
   if (!s.window) {
@@ -113,7 +130,8 @@ Screen open(const char* title, std::string& error) {
     return s;
   }
   shown = s.layout;
-  placedWidth = placedHeight = 0;
+  placeWanted = true;
+  korvanthPageWatchView(1);
   followViewport();
   korvanthPageWatchVisibility(1);
   for (int id = 0; id < static_cast<int>(std::size(kTouchControls)); ++id)
@@ -129,7 +147,7 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   }
   s.layout.width = shown.width = widthPixels;
   s.layout.height = shown.height = heightPixels;
-  placedWidth = placedHeight = 0;
+  placeWanted = true;
   followViewport();
   return true;
 }
@@ -157,6 +175,8 @@ bool drawableFits(const Screen&) { return true; }
 
 bool setFullScreen(const Screen&, bool) { return korvanthPageToggleFullScreen() != 0; }
 
+void formShown(const std::string& form, bool backReachable) { korvanthPageShown(form.c_str(), backReachable ? 1 : 0); }
+
 void ended(int status) { korvanthPageEnded(status); }
 
 }  // namespace rt::platform
@@ -165,6 +185,10 @@ void ended(int status) { korvanthPageEnded(status); }
 extern "C" EMSCRIPTEN_KEEPALIVE void korvanthTouchControl(int control, int down) {
   using namespace rt::platform;
   if (control < 0 || control >= static_cast<int>(std::size(kTouchControls))) return;
+  if (kTouchControls[control].button == SDL_CONTROLLER_BUTTON_INVALID) {
+    if (down) clickMiddle();
+    return;
+  }
   SDL_Event e{};
   e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
   e.cbutton.which = kTouchPad;

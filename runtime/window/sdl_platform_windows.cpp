@@ -40,7 +40,7 @@ void close(Screen& s) {
   s = {};
 }
 
-Screen open(const char* title, std::string& error) {
+Screen open(const char* title, Size least, std::string& error) {
   Screen s;
   auto fail = [&](std::string why) {
     close(s);  // (SDL_Quit after a failed SDL_Init does no harm)
@@ -55,7 +55,7 @@ Screen open(const char* title, std::string& error) {
   // windows come and go in front of it as they do on the desktop.
   SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowWindow(s.window);
-  if (!layOutShownWindow(s)) return fail(sdlError());
+  if (!layOutShownWindow(s, least)) return fail(sdlError());
   return s;
 }
 

@@ -198,7 +198,7 @@ void close(Screen& s) {
   s = {};
 }
 
-Screen open(const char* title, std::string& error) {
+Screen open(const char* title, Size least, std::string& error) {
   Screen s;
   const char* display = SDL_getenv("DISPLAY");
   const bool named = display && *display;
@@ -241,7 +241,7 @@ Screen open(const char* title, std::string& error) {
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   SDL_ShowWindow(s.window);
-  if (!layOutShownWindow(s)) return fail(sdlError());
+  if (!layOutShownWindow(s, least)) return fail(sdlError());
   // SDL's handlers are in place: a close request held back so far arrives now.
   if (holdingSignals) {
     const sigset_t set = closeSignals();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "runtime/window/sharp_scaler.h"
+
 namespace rt::platform {
 namespace {
 
@@ -28,10 +30,10 @@ bool openHiddenWindow(Screen& s, const char* title) {
   return s.renderer != nullptr;
 }
 
-bool layOutShownWindow(Screen& s) {
+bool layOutShownWindow(Screen& s, Size least) {
   int pw = 0, ph = 0;
   if (SDL_GetRendererOutputSize(s.renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return false;
-  s.layout = layoutForScreen(pw, ph);
+  s.layout = layoutForScreen(pw, ph, least);
   s.texture = makeTexture(s.renderer, s.layout.width, s.layout.height);
   if (!s.texture) return false;
   SDL_RendererInfo info;
@@ -72,6 +74,8 @@ bool resize(Screen& s, int widthPixels, int heightPixels, std::string& error) {
   }
   SDL_DestroyTexture(s.texture);
   s.texture = t;
+  if (s.enlarged) SDL_DestroyTexture(s.enlarged);
+  s.enlarged = nullptr;
   s.layout.width = widthPixels;
   s.layout.height = heightPixels;
   return true;
@@ -83,9 +87,8 @@ void present(Screen& s, const FrameBuffer& frame, std::int64_t) {
   SDL_RenderClear(s.renderer);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
-  Placement p = placeFrame(ow, oh, frame.width, frame.height);
-  SDL_Rect dest{p.dest.x, p.dest.y, p.dest.w, p.dest.h};
-  SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
+  drawSharp(s.renderer, s.texture, frame.width, frame.height, placeFrame(ow, oh, frame.width, frame.height),
+            s.enlarged);
   SDL_RenderPresent(s.renderer);
 }
 

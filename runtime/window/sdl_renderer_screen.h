@@ -19,11 +19,11 @@ namespace rt::platform {
 // there is one, else any. False when SDL refuses either (sdlError says why).
 bool openHiddenWindow(Screen& s, const char* title);
 
-// Once the window is shown at its size: the logical display for the
-// renderer's output (the screen's physical pixels, not the window's points),
+// Once the window is shown at its size: the logical display (at least
+// `least` where the caps allow) for the renderer's output (the screen's physical pixels, not the window's points),
 // its texture, and whether presents wait for the refresh. False when SDL
 // refuses (sdlError says why).
-bool layOutShownWindow(Screen& s);
+bool layOutShownWindow(Screen& s, Size least);
 
 // SDL's last error, or words saying it gave none.
 std::string sdlError();

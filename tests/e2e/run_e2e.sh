@@ -25,6 +25,10 @@
 #               an Xvfb of its own, :$KORVANTH_E2E_SPARE_DISPLAY if set), a
 #               key held while the game is stopped (SIGSTOP, SIGCONT), and
 #               a disk full from the start or mid-game
+#   screens     on 1366 x 768, 1440 x 900 and a portrait 1080 x 1920 screen
+#               the game sees 540 lines on the short side, shows the whole
+#               formation, the ship and the panel filling the screen, and
+#               "Abort Mission" is clicked where it shows
 #
 # Uses $DISPLAY when set, else starts a private Xvfb (1920 x 1080). The
 # helper programs are looked for in --tools DIR, else in BUILD/tests/e2e
@@ -45,14 +49,14 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift 2 ;;
     --tools) tools=$2; shift 2 ;;
     --replay) replay=$2; shift 2 ;;
-    play | close | environment | record | no-display | foreign-close | resize-storm | record-faults)
+    play | close | environment | record | no-display | foreign-close | resize-storm | record-faults | screens)
       scenarios+=("$1")
       shift
       ;;
     *) echo "run_e2e.sh: unknown scenario or option: $1" >&2; exit 2 ;;
   esac
 done
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close environment record no-display foreign-close resize-storm record-faults)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(play close environment record no-display foreign-close resize-storm record-faults screens)
 [ -n "$out" ] || out=$tools/screens
 probe=$tools/korvanth-screen-probe
 close_request=$tools/korvanth-close-request

@@ -1,6 +1,7 @@
 #include "tests/e2e/screen_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdlib>
 #include <sstream>
@@ -14,6 +15,12 @@ constexpr Rgb kShieldBlue{0, 0, 255}, kArmourYellow{255, 255, 0}, kStructureGree
 constexpr Rgb kShotRim{255, 128, 0}, kShotFill{255, 0, 0};
 constexpr Rgb kRingCyan{0, 255, 255}, kRingPale{192, 255, 255};
 constexpr Rgb kButtonRed{255, 0, 0};
+
+// Nearly the colour: at a scale that is not whole, thin lines (a letter's
+// stroke one logical pixel wide) show only their blended edges.
+bool near(Rgb c, Rgb want) {
+  return std::abs(c.r - want.r) <= 64 && std::abs(c.g - want.g) <= 64 && std::abs(c.b - want.b) <= 64;
+}
 // The flames of the impact and explosion pictures, in no other picture.
 bool isFire(Rgb c) {
   static constexpr Rgb kFire[] = {{247, 141, 22}, {255, 190, 41}, {255, 226, 63}, {219, 96, 11}, {255, 247, 158}};
@@ -38,7 +45,8 @@ rt::Rect wholeDisplay(const Screenshot& shot) {
 std::vector<Blob> dots(const Screenshot& shot, rt::Rect area, const std::function<bool(Rgb)>& kind,
                        int logicalSize) {
   std::vector<Blob> all = shot.blobs(area, kind), small;
-  const int limit = logicalSize * shot.scale();
+  // At a scale not whole a dot's blended edges may add a pixel each side.
+  const int limit = static_cast<int>(std::ceil(logicalSize * shot.scale())) + (shot.layout().placement.whole() ? 0 : 2);
   for (const Blob& b : all)
     if (b.width() <= limit && b.height() <= limit) small.push_back(b);
   return small;
@@ -66,7 +74,8 @@ Blob biggest(const Screenshot& shot, rt::Rect area, Rgb colour) {
 }  // namespace
 
 Sight seeIntro(const Screenshot& shot) {
-  const int W = shot.layout().width, H = shot.layout().height, s = shot.scale();
+  const int W = shot.layout().width, H = shot.layout().height;
+  const double s = shot.scale();
   // The title: letters (blobs far bigger than a star) in the top band. The
   // story is pure red and may rise into the band; the title's colour changes
   // every tenth of a second and is almost never a pure red.
@@ -104,7 +113,8 @@ Sight seeIntro(const Screenshot& shot) {
 }
 
 Sight seeStatusPanel(const Screenshot& shot) {
-  const int H = shot.layout().height, s = shot.scale();
+  const int H = shot.layout().height;
+  const double s = shot.scale();
   const rt::Rect panel = shot.toScreen({0, H - 110, 280, 110});
   struct Bar {
     const char* name;
@@ -135,7 +145,7 @@ Sight seeStatusPanel(const Screenshot& shot) {
   int caption = 0;
   if (ok) {
     const rt::Rect above{panel.x, panel.y, panel.w, bars[0].blob.top - panel.y};
-    caption = shot.count(above, [](Rgb c) { return c == kCaptionYellow; }) / (s * s);
+    caption = shot.count(above, [](Rgb c) { return near(c, kCaptionYellow); }) / (s * s);
   }
   said << " caption " << caption << " yellow px";
   Sight sight;
@@ -145,7 +155,7 @@ Sight seeStatusPanel(const Screenshot& shot) {
 }
 
 Sight seeFormation(const Screenshot& shot) {
-  const int s = shot.scale();
+  const double s = shot.scale();
   // Shapes bigger than a star's dot; the parts of one picture lie close
   // together, while the formation's ships stand at least 9 pixels apart. The
   // formation moves down as the battle goes on: the rows above the ship's start.
@@ -200,7 +210,7 @@ Sight seeShip(const Screenshot& shot) {
       bottom = std::max(bottom, y);
     }
   Sight sight;
-  const int s = shot.scale();
+  const double s = shot.scale();
   // The hull spans 17 x 22 logical pixels of its 25 x 30 picture, with about
   // 100 pixels of these greys; a hit's flash may hide many of them, but the
   // hull's extent must show for its place to be told.
@@ -222,12 +232,12 @@ Sight seeShip(const Screenshot& shot) {
 Sight seeShotPairs(const Screenshot& shot) {
   const Sight ship = seeShip(shot);
   if (!ship.ok) return {false, "no shots without a ship: " + ship.said};
-  const int s = shot.scale();
+  const double s = shot.scale();
   // The hull starts about 4 pixels inside the picture; the shots fly up from
   // the picture's corners.
   const rt::Rect column = shot.toScreen({ship.x - 12, 0, 45, ship.y + 2});
   std::vector<Blob> discs;
-  for (const Blob& b : shot.blobs(column, [](Rgb c) { return c == kShotRim || c == kShotFill; })) {
+  for (const Blob& b : shot.blobs(column, [](Rgb c) { return near(c, kShotRim) || near(c, kShotFill); })) {
     const bool discSized = std::abs(b.width() - kShotSize * s) <= s && std::abs(b.height() - kShotSize * s) <= s;
     if (discSized) discs.push_back(b);
   }
@@ -248,7 +258,7 @@ Sight seeEnemyHit(const Screenshot& shot) {
   // Above the ship's own ring and impact, which show when the ship is hit.
   const int above = ship.ok ? ship.y - 12 : shot.layout().height;
   const rt::Rect area = shot.toScreen({0, 0, shot.layout().width, above});
-  const int s = shot.scale();
+  const double s = shot.scale();
   const int ring = shot.count(area, [](Rgb c) { return c == kRingCyan || c == kRingPale; }) / (s * s);
   const int fire = shot.count(area, isFire) / (s * s);
   Sight sight;
@@ -275,16 +285,18 @@ Sight seeHyperspace(const Screenshot& shot) {
 }
 
 Sight seeWhiteDots(const Screenshot& shot) {
-  const int s = shot.scale();
+  const double s = shot.scale();
   std::vector<Blob> found = dots(shot, wholeDisplay(shot), [](Rgb c) { return !isBlack(c); }, 3);
   std::vector<Blob> white;
   int coloured = 0, large = 0;
+  // A pixel's size on screen; at a scale not whole its blended edges add one each side.
+  const double onePixel = shot.layout().placement.whole() ? s : s + 2;
   for (const Blob& b : found) {
     if (isColoured(b.first)) {
       ++coloured;
     } else if (isWhite(b.first)) {
       white.push_back(b);
-      if (b.width() > s || b.height() > s) ++large;  // the falling stars' 2- and 3-pixel dots
+      if (b.width() > onePixel || b.height() > onePixel) ++large;  // the falling stars' 2- and 3-pixel dots
     }
   }
   const int spread = cellsWith(shot, white, 5);
@@ -299,7 +311,8 @@ Sight seeWhiteDots(const Screenshot& shot) {
 }
 
 Sight seeAbortButton(const Screenshot& shot) {
-  const int W = shot.layout().width, H = shot.layout().height, s = shot.scale();
+  const int W = shot.layout().width, H = shot.layout().height;
+  const double s = shot.scale();
   const Blob b = biggest(shot, shot.toScreen({W / 2 - 200, H / 2 - 200, 400, 400}), kButtonRed);
   Sight sight;
   std::ostringstream said;

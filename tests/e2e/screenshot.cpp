@@ -24,7 +24,7 @@ bool Screenshot::load(const std::string& path) {
   return true;
 }
 
-int Screenshot::scale() const { return std::max(1, layout_.placement.scale); }
+double Screenshot::scale() const { return layout_.placement.scale; }
 
 Rgb Screenshot::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= frame_.width || y >= frame_.height) return {};
@@ -34,9 +34,11 @@ Rgb Screenshot::at(int x, int y) const {
 
 rt::Rect Screenshot::toScreen(rt::Rect logical) const {
   const rt::Rect& d = layout_.placement.dest;
-  const int s = scale();
-  int x0 = d.x + logical.x * s, y0 = d.y + logical.y * s;
-  int x1 = x0 + logical.w * s, y1 = y0 + logical.h * s;
+  // The logical pixels' edges on the screen, at whatever scale it shows them.
+  const auto edgeX = [&](int lx) { return d.x + static_cast<int>(static_cast<long long>(lx) * d.w / layout_.width); };
+  const auto edgeY = [&](int ly) { return d.y + static_cast<int>(static_cast<long long>(ly) * d.h / layout_.height); };
+  int x0 = edgeX(logical.x), y0 = edgeY(logical.y);
+  int x1 = edgeX(logical.x + logical.w), y1 = edgeY(logical.y + logical.h);
   x0 = std::clamp(x0, 0, frame_.width);
   y0 = std::clamp(y0, 0, frame_.height);
   x1 = std::clamp(x1, 0, frame_.width);
@@ -44,8 +46,14 @@ rt::Rect Screenshot::toScreen(rt::Rect logical) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-int Screenshot::logicalX(int x) const { return (x - layout_.placement.dest.x) / scale(); }
-int Screenshot::logicalY(int y) const { return (y - layout_.placement.dest.y) / scale(); }
+int Screenshot::logicalX(int x) const {
+  const rt::Rect& d = layout_.placement.dest;
+  return static_cast<int>(static_cast<long long>(x - d.x) * layout_.width / d.w);
+}
+int Screenshot::logicalY(int y) const {
+  const rt::Rect& d = layout_.placement.dest;
+  return static_cast<int>(static_cast<long long>(y - d.y) * layout_.height / d.h);
+}
 
 std::vector<Blob> Screenshot::blobs(rt::Rect area, const std::function<bool(Rgb)>& kind) const {
   std::vector<Blob> found;

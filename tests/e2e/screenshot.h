@@ -40,7 +40,7 @@ class Screenshot {
   int width() const { return frame_.width; }
   int height() const { return frame_.height; }
   const rt::DisplayLayout& layout() const { return layout_; }
-  int scale() const;  // screen pixels per logical pixel (at least 1)
+  double scale() const;  // screen pixels per logical pixel
 
   Rgb at(int x, int y) const;  // black outside the picture
   // A rectangle of the logical display, in screen pixels, clipped to the picture.

@@ -24,15 +24,29 @@ fail() {
   exit 1
 }
 
-# Uses $DISPLAY when set, else starts a private Xvfb on a free display number.
+# Uses $DISPLAY when set, else starts a private Xvfb on a free display number,
+# its screen $screen_size large (1920x1080 unless set).
 start_display() {
   [ -n "${DISPLAY:-}" ] && return 0
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1920x1080}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
   say "started Xvfb on $DISPLAY"
+}
+
+# A private Xvfb with a screen of another size (WIDTHxHEIGHT), in place of
+# the one before.
+start_display_sized() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  fi
+  unset DISPLAY
+  : >"$work/display"
+  screen_size=$1
+  start_display
 }
 
 mounted=""  # a file system a scenario mounted, to unmount at the end

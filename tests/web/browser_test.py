@@ -161,6 +161,10 @@ def start(run, page, what):
                       f"{page.evaluate('window.korvanthStatus')!r}); errors: {page.errors}")
     if not page.evaluate(visible("start")) or not page.evaluate(visible("help")):
         raise Failure("the start screen (#start) shows no help line (#help)")
+    # Before anything flashes: the game's name and the warning.
+    for part in ("name", "warning"):
+        if not page.evaluate(visible(part)):
+            raise Failure(f"the start screen shows no #{part}")
     for other in ("aborted", "unsupported", "failed"):
         if page.evaluate(visible(other)):
             raise Failure(f"#{other} shows on the start screen")
@@ -400,6 +404,56 @@ def check_waits(run, browser, base):
     run.say(f"waits: {len(stacks)} different stacks at a wait, their {len(functions)} functions all listed")
 
 
+PLACED_RECORDER = """
+window.addEventListener("korvanthplaced", (e) => { window.__placed = e.detail; });
+"""
+
+
+def check_laptop_pages(run, browser, base):
+    """A laptop's page gets the window's rule on its device pixels (540 lines
+    on the short side, filling it), and a zoom places the same display again
+    at once by the same rule."""
+    target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+    page = Page(browser, session)
+    run.page, main = page, run.page
+    try:
+        page.add_script(PLACED_RECORDER)
+        # (viewport CSS px, ratio, the display, the canvas's box in CSS px)
+        for w, h, ratio, display, box in (
+                (1366, 657, 1, (1122, 540), (0, 0, 1365, 657)),
+                (1536, 730, 1.25, (1136, 540), (0.8, 0, 1534.4, 729.6))):
+            what = f"{w}x{h} at {ratio}"
+            page.set_viewport(w, h, ratio)
+            page.navigate(base)
+            if not page.wait_for("window.korvanthStatus === 'ready'", 30):
+                raise Failure(f"{what}: no start screen; errors: {page.errors}")
+            page.click(w // 2, h // 2)
+            if not page.wait_for("window.korvanthStatus === 'running' && !!window.__placed", 30):
+                raise Failure(f"{what}: the game is not running; errors: {page.errors}")
+            placed = page.evaluate("[__placed.width, __placed.height, __placed.x, __placed.y, __placed.w, __placed.h]")
+            if tuple(placed[:2]) != display or any(abs(a - b) > 0.01 for a, b in zip(placed[2:], box)):
+                raise Failure(f"{what}: the display {placed[:2]} at {placed[2:]}, not {display} at {box}")
+            run.see("intro", f"laptop-{w}x{h}", 10)
+            # Zoomed to 150 %: the same device pixels, fewer CSS pixels.
+            zw, zh = w * ratio / 1.5, h * ratio / 1.5
+            page.send("Emulation.setDeviceMetricsOverride", {
+                "width": round(zw), "height": round(zh), "deviceScaleFactor": 1.5, "mobile": False,
+                "screenWidth": round(zw), "screenHeight": round(zh)})
+            run.expect(f"__placed.w <= {round(zw)} + 0.01 && __placed.w >= {round(zw)} - 2 && "
+                       f"__placed.h <= {round(zh)} + 0.01 && __placed.h >= {round(zh)} - 2", 3,
+                       f"{what}: after a zoom to 150 % the game is not placed again to fill the page")
+            got = page.evaluate("[__placed.width, __placed.height]")
+            if tuple(got) != display:
+                raise Failure(f"{what}: the zoom changed the display to {got}")
+            run.see("intro", f"laptop-{w}x{h}-zoomed", 10)
+            run.say(f"{what}: display {display[0]}x{display[1]} filling the page; zoomed to 150 %, the same "
+                    f"display placed again at {[round(v, 1) for v in page.evaluate('[__placed.w, __placed.h]')]}")
+    finally:
+        run.page = main
+        browser.send("Target.closeTarget", {"targetId": target})
+
+
 def check_unsupported(run, browser, base):
     """Without WebAssembly the page says so instead of failing silently."""
     target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
@@ -595,6 +649,7 @@ def main():
             play(run, browser, base)
             if names:
                 check_waits(run, browser, names[1])
+            check_laptop_pages(run, browser, base)
             check_unsupported(run, browser, base)
             check_failures(run, browser, os.path.abspath(args.site_dir))
             check_clean(run, run.page, base)

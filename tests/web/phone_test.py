@@ -274,9 +274,15 @@ def play_round(run, browser, url, width, height, name, turn=None):
         check_layout(run, page, f"{name}: load")
         run.see("intro", f"{name}-intro", 10)
 
-        # A tap on the game leads into the battle: the whole formation shows.
-        tap_game(run, page, fingers)
+        # A tap leads into the battle, on the game or anywhere else (held
+        # upright: on the stick's zone, a control): the whole formation shows.
+        if name == "portrait":
+            fingers.tap(*centre(rect_of(page, "touch-stick")))
+        else:
+            tap_game(run, page, fingers)
         run.see("formation", f"{name}-battle", 3)
+        if name == "portrait":
+            run.say(f"{name}: a tap on the stick's zone ended the intro")
         run.see("status-panel", f"{name}-battle", 3)
         ship_x, ship_y = run.ship(f"{name}-battle")
         run.page_shot(name)
@@ -286,7 +292,9 @@ def play_round(run, browser, url, width, height, name, turn=None):
         steps = expected_steps(held)
         x, y = run.ship(f"{name}-moved")
         dx = x - ship_x
-        if abs(dx - steps * STEP_PIXELS) > STEP_PIXELS + 1 or y != ship_y:
+        # (The ship's place is read to a pixel: at a scale that is not whole
+        # its blended edges may move the reading by one.)
+        if abs(dx - steps * STEP_PIXELS) > STEP_PIXELS + 1 or abs(y - ship_y) > 1:
             raise Failure(f"{name}: the stick held {held:.2f} s moved the ship {dx},{y - ship_y} px, "
                           f"not {steps} steps ({steps * STEP_PIXELS:.0f},0)")
         run.say(f"{name}: the stick held right {held:.2f} s moved the ship {dx} px, {dx / STEP_PIXELS:.1f} steps "
@@ -309,7 +317,7 @@ def play_round(run, browser, url, width, height, name, turn=None):
         fingers.press(4, *fire)
         run.see("shots", f"{name}-two-fingers", 3)
         x1, y1 = run.ship(f"{name}-two-fingers")
-        if y1 - y0 > -2 * STEP_PIXELS or x1 != x0:
+        if y1 - y0 > -2 * STEP_PIXELS or abs(x1 - x0) > 1:
             raise Failure(f"{name}: with two fingers the ship went {x1 - x0},{y1 - y0} px, not up")
         run.say(f"{name}: two fingers: the ship went {y1 - y0} px up and fires")
 
@@ -320,7 +328,7 @@ def play_round(run, browser, url, width, height, name, turn=None):
         xa, ya = run.ship(f"{name}-cancelled")
         page.pump(0.5)
         xb, yb = run.ship(f"{name}-cancelled-later")
-        if (xa, ya) != (xb, yb):
+        if abs(xa - xb) > 1 or abs(ya - yb) > 1:
             raise Failure(f"{name}: after touchcancel the ship still moves: {xa},{ya} then {xb},{yb}")
         run.say(f"{name}: a cancelled touch lets go of the stick and Fire")
 
@@ -332,18 +340,30 @@ def play_round(run, browser, url, width, height, name, turn=None):
         fingers.tap(*centre(rect_of(page, "touch-hyperspace")))
         run.see("white-dots", f"{name}-hyperspace-off", 3)
 
+        if page.evaluate(visible("touch-abort")):
+            raise Failure(f"{name}: the touch controls offer Abort Mission before the pause")
         fingers.tap(*centre(rect_of(page, "touch-pause")))
         _, place = run.see("abort-button", f"{name}-pause", 3)
-        bx, by = map(int, place.split())
-        # The shot is the canvas at the device's pixels: back to CSS pixels.
-        c = rect_of(page, "canvas")
-        ratio = page.evaluate("devicePixelRatio")
-        fingers.tap(max(0, c[0]) + bx / ratio, max(0, c[1]) + by / ratio)
+        run.expect(visible("touch-abort"), 2, f"{name}: paused, the touch controls offer no Abort Mission")
+        abort = rect_of(page, "touch-abort")
+        if abort[3] < 48:
+            raise Failure(f"{name}: the touch controls' Abort Mission is {abort[3]} CSS px high, under 48")
+        if name == "portrait":
+            # The touch controls' own button clicks the game's.
+            fingers.tap(*centre(abort))
+        else:
+            bx, by = map(int, place.split())
+            # The shot is the canvas at the device's pixels: back to CSS pixels.
+            c = rect_of(page, "canvas")
+            ratio = page.evaluate("devicePixelRatio")
+            fingers.tap(max(0, c[0]) + bx / ratio, max(0, c[1]) + by / ratio)
         run.expect("window.korvanthStatus === 'aborted'", 5, f"{name}: a tap on Abort Mission did not end the game")
         run.expect(f"{visible('aborted')} && !{visible('touch-controls')}", 2,
                    f"{name}: no #aborted message, or the touch controls still show, after Abort Mission")
         run.page_shot(f"{name}-aborted")
-        run.say(f"{name}: a tap on Abort Mission ends the game; the page says so")
+        whose = "the touch controls' own" if name == "portrait" else "the game's"
+        run.say(f"{name}: paused, the touch controls offer Abort Mission ({abort[2]:.0f}x{abort[3]:.0f} CSS px); "
+                f"a tap on {whose} ends the game; the page says so")
 
         fingers.tap(*centre(rect_of(page, "again")))
         run.expect("window.korvanthStatus === 'running'", 30, f"{name}: a tap on Play again starts no game")

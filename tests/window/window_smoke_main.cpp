@@ -96,7 +96,7 @@ int main() {
   int status = rt::runInWindow("Korvanth window test", [&seen](rt::App& app) {
     auto* window = dynamic_cast<rt::SdlBackend*>(app.backend());
     const rt::DisplayLayout& d = window->layout();
-    std::printf("display %d %d %d %d %d\n", d.width, d.height, d.placement.scale, d.placement.dest.x,
+    std::printf("display %d %d %g %d %d\n", d.width, d.height, d.placement.scale, d.placement.dest.x,
                 d.placement.dest.y);
     std::fflush(stdout);
     window->afterCompose = [window](std::int64_t) {

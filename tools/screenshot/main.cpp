@@ -1,5 +1,7 @@
-// korvanth-screenshot SCRIPT OUT.png [SCALE]: plays a replay script headless
-// and writes what the window would show at its end, enlarged by SCALE (1 to 4).
+// korvanth-screenshot SCRIPT OUT.png [SCALE | SCREEN]: plays a replay script
+// headless and writes what the window would show at its end, enlarged by
+// SCALE (1 to 4), or the whole of a SCREEN of WIDTHxHEIGHT pixels (the frame
+// placed and sharply scaled as the window shows it there).
 //
 // Exit status: 0 when the picture was written; 2, before anything runs, for
 // bad arguments, a malformed script ("line N: ...") or an unreadable one
@@ -20,30 +22,46 @@
 #include "runtime/drawing/compose.h"
 #include "runtime/forms/form.h"
 #include "runtime/png/png_io.h"
+#include "tools/screenshot/sharp_scale.h"
 #include "replay/runner.h"
 #include "recording/script.h"
 
 namespace {
 
 constexpr int kMinScale = 1, kMaxScale = 4;
+// A screen's sides, in pixels.
+constexpr int kMinScreenSide = 8, kMaxScreenSide = 8192;
 
-// A whole number of plain decimal digits within the scale's range, or 0.
-int readScale(std::string_view text) {
-  int scale = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
+// A whole number of plain decimal digits from `least` to `most`, or 0.
+int readWhole(std::string_view text, int least, int most) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return 0;
-  return scale >= kMinScale && scale <= kMaxScale ? scale : 0;
+  return n >= least && n <= most ? n : 0;
+}
+
+// WIDTHxHEIGHT, each side within its range; false otherwise.
+bool readScreen(std::string_view text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  width = readWhole(text.substr(0, x), kMinScreenSide, kMaxScreenSide);
+  height = readWhole(text.substr(x + 1), kMinScreenSide, kMaxScreenSide);
+  return width != 0 && height != 0;
 }
 
 int screenshotMain(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: korvanth-screenshot SCRIPT OUT.png [SCALE]\n");
+    std::fprintf(stderr, "usage: korvanth-screenshot SCRIPT OUT.png [SCALE | SCREEN]\n");
     return 2;
   }
-  const int scale = argc == 4 ? readScale(argv[3]) : 1;
+  int screenWidth = 0, screenHeight = 0;
+  const bool onScreen = argc == 4 && readScreen(argv[3], screenWidth, screenHeight);
+  const int scale = argc != 4 ? 1 : onScreen ? 1 : readWhole(argv[3], kMinScale, kMaxScale);
   if (scale == 0) {
-    std::fprintf(stderr, "korvanth-screenshot: SCALE is a whole number from %d to %d, not '%s'\n", kMinScale,
-                 kMaxScale, argv[3]);
+    std::fprintf(stderr,
+                 "korvanth-screenshot: SCALE is a whole number from %d to %d, SCREEN a WIDTHxHEIGHT from %d to %d, "
+                 "not '%s'\n",
+                 kMinScale, kMaxScale, kMinScreenSide, kMaxScreenSide, argv[3]);
     return 2;
   }
   const recording::ParseResult parsed = recording::parseScriptFile(argv[1]);
@@ -76,8 +94,12 @@ int screenshotMain(int argc, char** argv) {
     return 1;
   }
   rt::FrameBuffer out;
-  out.resize(frame.width * scale, frame.height * scale);
-  for (int y = 0; y < out.height; ++y)
+  if (onScreen) {
+    out = screenshot::showOnScreen(frame, screenWidth, screenHeight);
+  } else {
+    out.resize(frame.width * scale, frame.height * scale);
+  }
+  for (int y = 0; !onScreen && y < out.height; ++y)
     for (int x = 0; x < out.width; ++x)
       out.pixels[static_cast<std::size_t>(y) * out.width + x] =
           frame.pixels[static_cast<std::size_t>(y / scale) * frame.width + x / scale];
