@@ -80,7 +80,7 @@ void drawPicture(Canvas& canvas, const Picture& picture, const ClipBox& box) {
 }
 
 // A caption's layout, kept: laying a long text out again at every frame
-// (the intro's story) costs more than drawing it. The latest few are kept,
+// (a story scrolling up the screen) costs more than drawing it. The latest few are kept,
 // each under its font, text and wrapping width.
 std::shared_ptr<const TextLayout> keptLayout(const Font& font, const std::string& text, double wrapWidthPx) {
   struct Kept {
