@@ -38,6 +38,21 @@ function(write_dumps path)
   file(WRITE ${path} "click frmIntro\n${body}")
 endfunction()
 
+# The program under ${limited} with an empty script (ARGN) must start: a
+# sanitizer build cannot under a 40 MB address-space limit, and there the
+# case is skipped (a macro, so that its return() leaves the case); anywhere
+# else a program that cannot start fails it.
+macro(starts_under_the_limit)
+  execute_process(COMMAND ${limited} ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc STREQUAL "0")
+    if(SANITIZED)
+      message(STATUS "skipped: a sanitizer build does not start under a 40 MB address-space limit")
+      return()
+    endif()
+    message(FATAL_ERROR "the program does not start under a 40 MB address-space limit: status ${rc}, ${err}")
+  endif()
+endmacro()
+
 if(CASE STREQUAL "malformed")
   # Line 1 would print a dump if anything ran; line 3 is misspelt.
   file(WRITE ${work}/bad.replay "dump\nwait 10\nwiat 5\nclick cmdExit\n")
@@ -105,14 +120,7 @@ elseif(CASE STREQUAL "long_recording")
   # memory of one piece of it, under a 40 MB address-space limit (its
   # commands alone, kept, would take 36 MB).
   set(limited sh -c "ulimit -v 40000 && exec \"$0\" \"$1\"" ${REPLAY})
-  execute_process(COMMAND ${limited} /dev/null RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  if(NOT rc STREQUAL "0")
-    if(SANITIZED)
-      message(STATUS "skipped: a sanitizer build does not start under a 40 MB address-space limit")
-      return()
-    endif()
-    message(FATAL_ERROR "the program does not start under a 40 MB address-space limit: status ${rc}, ${err}")
-  endif()
+  starts_under_the_limit(/dev/null)
   execute_process(COMMAND sh -c "{ printf 'display 960 540\\nclick frmIntro\\n'; \
 yes 'wait 33
 key 32' | head -n 1140000; printf 'dump\\n'; } >\"$0\"" ${work}/held_fire.replay
@@ -135,14 +143,7 @@ elseif(CASE STREQUAL "out_of_memory")
   # under such a limit: there the case is skipped; anywhere else a program
   # that cannot start fails it.
   set(limited sh -c "ulimit -v 40000 && cat | \"$0\" -" ${REPLAY})  # a ; would split the list
-  execute_process(COMMAND ${limited} INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  if(NOT rc STREQUAL "0")
-    if(SANITIZED)
-      message(STATUS "skipped: a sanitizer build does not start under a 40 MB address-space limit")
-      return()
-    endif()
-    message(FATAL_ERROR "the program does not start under a 40 MB address-space limit: status ${rc}, ${err}")
-  endif()
+  starts_under_the_limit(INPUT_FILE /dev/null)
   string(REPEAT "key 0\n" 1398000 keys)
   file(WRITE ${work}/keys.replay "${keys}")
   execute_process(COMMAND ${limited} INPUT_FILE ${work}/keys.replay
