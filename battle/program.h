@@ -14,4 +14,22 @@ void runGame(rt::App& app);
 constexpr int kDesignWidth = 540;
 constexpr int kDesignHeight = 400;
 
+// Where the battle's fixed parts stand at its start, in logical pixels: a
+// web page's own controls laid over the game keep clear of them.
+struct FixedPart {
+  const char* name;
+  int x, y, w, h;
+};
+inline constexpr FixedPart kFixedParts[] = {
+    // The formation with its shield rings: 60 to 7335 twips across, 0 to
+    // 1935 down (the enemy at the right end of the row, the largest above).
+    {"formation", 4, 0, 485, 129},
+    // The ship's start: imgShip at 3840, 5040; 375 x 450 twips.
+    {"ship", 256, 336, 25, 30},
+    // The status panel at its layout place, 3555 x 1275 twips from 60,
+    // 3720 (the battle's start moves it to the bottom edge: only its width
+    // holds wherever it stands).
+    {"panel", 4, 248, 237, 85},
+};
+
 }  // namespace korvanth

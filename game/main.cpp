@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   options.input.backButtonClicks = "cmdExit";  // a gamepad's Back is "Abort Mission" while paused
   options.designWidth = korvanth::kDesignWidth;
   options.designHeight = korvanth::kDesignHeight;
+  for (const korvanth::FixedPart& part : korvanth::kFixedParts)
+    options.keepClear.push_back({part.name, {part.x, part.y, part.w, part.h}});
   recording::ScriptRecorder recorder;
   std::optional<recording::ScriptFeed> feed;
   if (command.action == korvanth::CommandLine::Record) {

@@ -22,10 +22,10 @@
   const DEAD_ZONE = 12;     // CSS px from where the thumb landed before a direction counts
   const SLIP = 16;          // CSS px a finger may stray past a button's edge and still hold it
   const MARGIN = 12;
-  // Where the battle's fixed parts start, in the game's logical pixels: the
-  // formation's rows, the ship's start and the status panel's width. Controls
-  // laid over the game keep out of them.
-  const FORMATION_BOTTOM = 130, FORMATION_RIGHT = 495, SHIP_START_BOTTOM = 372, PANEL_RIGHT = 247;
+  // Logical pixels kept between a control laid over the game and the game's
+  // fixed parts (the formation, the ship's start, the status panel), which
+  // the game names with its place (the korvanthplaced event's clear).
+  const AROUND = 6;
 
   let game = null;  // the running game's module
   let placed = null;  // where the game stands: the korvanthplaced event's detail
@@ -216,15 +216,18 @@
       hyperBeside = rightRoom >= 2 * (fireR + hyperR) + 3 * MARGIN;
     } else {
       const sx = c.w / c.width, sy = c.h / c.height;
-      const band = Math.min(a.b - 2 * fireR, c.y + SHIP_START_BOTTOM * sy);
-      const left = c.x + PANEL_RIGHT * sx;
+      const part = (name) => (c.clear && c.clear[name]) || { x: 0, y: 0, w: 0, h: 0 };
+      const bottom = (name) => part(name).y + part(name).h + AROUND;
+      const right = (name) => part(name).x + part(name).w + AROUND;
+      const band = Math.min(a.b - 2 * fireR, c.y + bottom("ship") * sy);
+      const left = c.x + right("panel") * sx;
       zone = { x: left, y: band, w: c.x + c.w / 2 - left, h: a.b - band };
-      const right = Math.min(a.r, c.x + c.w);
-      fire = { x: right - MARGIN - fireR, y: a.b - MARGIN - fireR };
-      const clearRight = right - (c.x + FORMATION_RIGHT * sx);
-      pause = { x: right - MARGIN - pauseR,
+      const edge = Math.min(a.r, c.x + c.w);
+      fire = { x: edge - MARGIN - fireR, y: a.b - MARGIN - fireR };
+      const clearRight = edge - (c.x + right("formation") * sx);
+      pause = { x: edge - MARGIN - pauseR,
                 y: clearRight >= 2 * (pauseR + MARGIN) ? Math.max(a.t, c.y) + MARGIN + pauseR
-                                                       : c.y + FORMATION_BOTTOM * sy + MARGIN + pauseR };
+                                                       : c.y + bottom("formation") * sy + MARGIN + pauseR };
     }
     // Hyperspace up and to the left of Fire, or above it in a narrow column.
     const hyper = hyperBeside ? { x: fire.x - fireR - MARGIN - hyperR, y: fire.y - fireR - hyperR / 2 }

@@ -2,6 +2,7 @@
 // The logical display: what size the game sees on a screen of a given size,
 // and where its frame lands on that screen. Pure arithmetic, no window.
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace rt {
@@ -9,6 +10,13 @@ namespace rt {
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const Rect&) const = default;
+};
+
+// A rectangle of the logical display, named as the program and a page's own
+// scripts name it.
+struct NamedRect {
+  std::string name;
+  Rect rect;  // logical pixels
 };
 
 // A logical size in pixels.

@@ -35,6 +35,10 @@ int korvanthPageCanvasTakesFrames();
 // Puts a frame of red, green, blue, alpha bytes into the canvas, and tells
 // the page the frame's time on the game's clock.
 void korvanthPagePutFrame(const void* pixels, int width, int height, double frameMs);
+// The rectangles of the logical display the page's own controls keep clear
+// of, as JSON ({"name": {"x":..,"y":..,"w":..,"h":..}, ...}); handed on
+// with every place (onPlaced's place.clear).
+void korvanthPageKeepClear(const char* json);
 // The form shown now, by name, and whether the Back button's control can be
 // clicked (1) or not (0).
 void korvanthPageShown(const char* form, int back);

@@ -4,7 +4,9 @@
 // find on the module it made:
 //   Module.onFrame(ms)          the page's: a frame was shown, at ms on the game's clock
 //   Module.onPlaced(place)      the page's: the game now stands at place.x, .y, .w, .h
-//                               (CSS pixels) and is place.width x place.height logical pixels
+//                               (CSS pixels) and is place.width x place.height logical pixels;
+//                               place.clear names the rectangles of the logical display
+//                               (x, y, w, h) the page's own controls keep clear of
 //   Module.onShown(shown)       the page's: the form shown now is shown.form (its name),
 //                               and shown.back whether the Back button's control can be clicked
 //   Module.onGameEnded(status)  the page's: the game has ended, 0 when it ended well
@@ -17,6 +19,7 @@
 mergeInto(LibraryManager.library, {
   $korvanthBridge: {
     controls: {},  // touch controls by name: the window's ids for them
+    clear: {},     // the rectangles the page's controls keep clear of, by name
     wake: null,    // resolves the wait in progress, if any
     onVisibility: null,
     insets: null,  // an invisible element padded by the safe-area insets
@@ -65,6 +68,13 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < values.length; i++) HEAPF64[(out >> 3) + i] = values[i];
   },
 
+  // The rectangles the page's own controls keep clear of, handed on with
+  // every place; given before the canvas is first placed.
+  korvanthPageKeepClear__deps: ['$korvanthBridge'],
+  korvanthPageKeepClear: function(json) {
+    korvanthBridge.clear = JSON.parse(UTF8ToString(json));
+  },
+
   // Places the canvas at (x, y) with size w x h in device pixels (fixed, so
   // it never widens the page's layout), and tells the page where the game
   // now stands (onPlaced), in CSS pixels, and the logical display's size
@@ -99,7 +109,8 @@ mergeInto(LibraryManager.library, {
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
     if (Module['onPlaced']) {
-      Module['onPlaced']({x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio, width: width, height: height});
+      Module['onPlaced']({x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio, width: width, height: height,
+                          clear: korvanthBridge.clear});
     }
   },
 

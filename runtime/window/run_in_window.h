@@ -2,8 +2,10 @@
 // The program's way into a real window: all a program's main needs.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/forms/app.h"
+#include "runtime/forms/display.h"
 #include "runtime/input/window_input.h"
 
 namespace rt {
@@ -16,6 +18,9 @@ struct WindowOptions {
   // The least logical display the program's form needs (its design size):
   // a screen's display gets more lines where it would be smaller. 0: none.
   int designWidth = 0, designHeight = 0;
+  // Where a page's own controls laid over the frame must not lie (in a web
+  // page: handed to the page's scripts with the frame's place).
+  std::vector<NamedRect> keepClear;
   // A logical display of this size instead of the screen's (a recording
   // shown again on the display it was made on); 0: the screen's.
   int displayWidth = 0, displayHeight = 0;

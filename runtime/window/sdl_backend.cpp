@@ -18,6 +18,7 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
     : options_(options), input_(clock_, options.input) {
   platform::prepare();
   std::string error;
+  platform::keepClear(options.keepClear);
   screen_ = platform::open(title, {options.designWidth, options.designHeight}, error);
   if (!screen_.window) throw DisplayUnavailable(error);
 

@@ -61,6 +61,8 @@ bool wait(int timeoutMs) {
   return false;  // a minimised window's game runs on
 }
 
+void keepClear(const std::vector<NamedRect>&) {}  // no controls of its own over the frame
+
 void formShown(const std::string&, bool) {}  // no touch controls to follow it
 
 void ended(int) {}

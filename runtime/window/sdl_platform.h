@@ -10,6 +10,7 @@
 // alike is written once: sdl_desktop_window.cpp and sdl_renderer_screen.cpp.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/forms/display.h"
 #include "runtime/drawing/frame_buffer.h"
@@ -85,6 +86,10 @@ bool drawableFits(const Screen& screen);
 // screen) or a window showing the same logical display. False when the
 // platform refused.
 bool setFullScreen(const Screen& screen, bool fullScreen);
+
+// The rectangles of the logical display a page's own controls keep clear
+// of (see WindowOptions); called before open.
+void keepClear(const std::vector<NamedRect>& rects);
 
 // The form shown now, and whether the control a gamepad's Back button
 // clicks can be clicked (a page's touch controls follow them).

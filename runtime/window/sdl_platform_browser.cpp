@@ -175,6 +175,18 @@ bool drawableFits(const Screen&) { return true; }
 
 bool setFullScreen(const Screen&, bool) { return korvanthPageToggleFullScreen() != 0; }
 
+void keepClear(const std::vector<NamedRect>& rects) {
+  // As the page's scripts read it: {"name": {"x":..,"y":..,"w":..,"h":..}, ...}.
+  std::string json = "{";
+  for (const NamedRect& r : rects) {
+    if (json.size() > 1) json += ",";
+    json += "\"" + r.name + "\":{\"x\":" + std::to_string(r.rect.x) + ",\"y\":" + std::to_string(r.rect.y) +
+            ",\"w\":" + std::to_string(r.rect.w) + ",\"h\":" + std::to_string(r.rect.h) + "}";
+  }
+  json += "}";
+  korvanthPageKeepClear(json.c_str());
+}
+
 void formShown(const std::string& form, bool backReachable) { korvanthPageShown(form.c_str(), backReachable ? 1 : 0); }
 
 void ended(int status) { korvanthPageEnded(status); }
