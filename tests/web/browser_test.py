@@ -16,6 +16,7 @@ line per step; exit status 0 when every step passed, 1 when one failed, 2 on
 a bad call.
 """
 import argparse
+import contextlib
 import os
 import re
 import shutil
@@ -356,6 +357,21 @@ def check_hidden(run, browser, page):
     run.see("intro", "shown-again", 5)
 
 
+@contextlib.contextmanager
+def own_tab(run, browser):
+    """A tab of its own, the one the run's screenshots and looks are of while
+    it is open; closed after, and the run's page given back."""
+    target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+    page = Page(browser, session)
+    main, run.page = run.page, page
+    try:
+        yield page
+    finally:
+        run.page = main
+        browser.send("Target.closeTarget", {"targetId": target})
+
+
 def check_waits(run, browser, base):
     """On the site built with names: every function on the stack when the
     game waits (the intro's modal wait, the battle, the pause, after abort a
@@ -366,11 +382,7 @@ def check_waits(run, browser, base):
             line = line.strip()
             if line and not line.startswith("#"):
                 listed.append(re.compile(".*".join(re.escape(part) for part in line.split("*")) + r"\Z"))
-    target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
-    session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-    page = Page(browser, session)
-    main, run.page = run.page, page
-    try:
+    with own_tab(run, browser) as page:
         page.set_viewport(WIDTH, HEIGHT, 1)
         page.add_script(WAIT_RECORDER)
         page.navigate(base)
@@ -387,9 +399,6 @@ def check_waits(run, browser, base):
         run.expect("window.korvanthStatus === 'running'", 30, "no new game on the site with names")
         run.see("intro", "waits-again", 10)
         stacks = page.evaluate("window.__browserTestWaits()")
-    finally:
-        run.page = main
-        browser.send("Target.closeTarget", {"targetId": target})
     functions = set()
     for stack in stacks:
         for line in stack.splitlines():
@@ -413,11 +422,7 @@ def check_laptop_pages(run, browser, base):
     """A laptop's page gets the window's rule on its device pixels (540 lines
     on the short side, filling it), and a zoom places the same display again
     at once by the same rule."""
-    target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
-    session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-    page = Page(browser, session)
-    run.page, main = page, run.page
-    try:
+    with own_tab(run, browser) as page:
         page.add_script(PLACED_RECORDER)
         # (viewport CSS px, ratio, the display, the canvas's box in CSS px)
         for w, h, ratio, display, box in (
@@ -449,9 +454,6 @@ def check_laptop_pages(run, browser, base):
             run.see("intro", f"laptop-{w}x{h}-zoomed", 10)
             run.say(f"{what}: display {display[0]}x{display[1]} filling the page; zoomed to 150 %, the same "
                     f"display placed again at {[round(v, 1) for v in page.evaluate('[__placed.w, __placed.h]')]}")
-    finally:
-        run.page = main
-        browser.send("Target.closeTarget", {"targetId": target})
 
 
 def check_unsupported(run, browser, base):
@@ -543,11 +545,7 @@ def check_failures(run, browser, site_dir):
 
 
 def check_failure(run, browser, base, name, script, opening, words):
-    target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
-    session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-    page = Page(browser, session)
-    main, run.page = run.page, page
-    try:
+    with own_tab(run, browser) as page:
         page.set_viewport(WIDTH, HEIGHT, 1)
         if script:
             page.add_script(script)
@@ -583,9 +581,6 @@ def check_failure(run, browser, base, name, script, opening, words):
         if not page.wait_load(mark, timeout=10):
             raise Failure(f"{name}: the #reload button did not reload the page")
         run.say(f"failed, {name}: {said!r}, and its button reloaded the page")
-    finally:
-        run.page = main
-        browser.send("Target.closeTarget", {"targetId": target})
 
 
 def check_site(run, site_dir):
