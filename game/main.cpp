@@ -6,9 +6,12 @@
 
 #include "battle/program.h"
 #include "game/command_line.h"
+#include "game/host_sink.h"
 #include "recording/script.h"
 #include "recording/script_feed.h"
 #include "recording/script_recorder.h"
+#include "recording/script_writer.h"
+#include "runtime/window/host_recording.h"
 #include "runtime/window/run_in_window.h"
 
 namespace {
@@ -84,6 +87,12 @@ int main(int argc, char** argv) {
     feed.emplace(std::move(*recorded));
     options.input.feed = &*feed;
   }
+  // A host that keeps every game (a web page) gets this one's recording as
+  // it is played; a recording shown is recorded again, the same script.
+  korvanth::HostSink hostSink;
+  recording::ScriptWriter hostRecording{hostSink};
+  if (command.action != korvanth::CommandLine::Record && rt::hostKeepsRecordings())
+    options.input.recorder = &hostRecording;
 
   // What the game says of its recording at the end, however it ends.
   auto endRecording = [&](int status) {

@@ -238,9 +238,10 @@ TEST_F(WindowInputTest, AnInputThatFindsTheWaitOverStaysForTheLoopOutside) {
 
 // ---- A recording shown again. ----
 
-TEST_F(WindowInputTest, WhileARecordingIsShownItsInputsTakeThePlayersPlace) {
+TEST_F(WindowInputTest, WhileARecordingIsShownItsInputsTakeThePlayersPlaceAndAreRecordedAgain) {
   ListFeed feed({rt::TimedInput::key(15, kSpace), rt::TimedInput::click(25, "cmdExit")}, 1000);
-  start({nullptr, &feed, "cmdExit"});
+  NotingRecorder recorder;
+  start({&recorder, &feed, "cmdExit"});
   clock.frame(ms(30));
   input->keyDown(ms(10), 1, kUp, 0, false);
   input->mouseDown();
@@ -249,6 +250,7 @@ TEST_F(WindowInputTest, WhileARecordingIsShownItsInputsTakeThePlayersPlace) {
   input->padBack(ms(16));
   frame(30);
   EXPECT_EQ(keysAndClicks(), (Log{"key 32@15", "cmdExit@25"}));
+  EXPECT_EQ(recorder.notes, (Log{"key 32@15", "click cmdExit@25"})) << "a recording made meanwhile is the shown one";
 }
 
 TEST_F(WindowInputTest, EscapeTwiceWithinASecondStopsTheShowing) {

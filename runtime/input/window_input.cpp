@@ -98,6 +98,7 @@ bool WindowInput::run(App& app, std::int64_t nowNs, const std::function<bool()>&
     if (fromFeed) {
       options_.feed->pop();
       changed_ = true;
+      note(app, fed);
       handToProgram(app, fed);
     } else {
       const Arrival a = std::move(arrivals_.front());
@@ -132,20 +133,36 @@ void WindowInput::handOver(App& app, const Arrival& a) {
   switch (a.input.kind) {
     case TimedInput::Key:
       lastKeyArrivalNs_ = a.ns;
-      if (options_.recorder) options_.recorder->key(app.now(), a.input.keyCode);
       break;
     case TimedInput::ClickAt:
-      if (options_.recorder) options_.recorder->click(app.now(), form->clickTargetAt(a.input.x, a.input.y));
       break;
     case TimedInput::Click:  // the Back button
       if (a.input.target.empty() || !form->reaches(a.input.target)) return;
-      if (options_.recorder) options_.recorder->click(app.now(), a.input.target);
       break;
     default:
       return;
   }
+  note(app, a.input);
   changed_ = true;
   handToProgram(app, a.input);
+}
+
+void WindowInput::note(App& app, const TimedInput& in) {
+  Form* form = app.activeForm();
+  if (!options_.recorder || form == nullptr) return;
+  switch (in.kind) {
+    case TimedInput::Key:
+      options_.recorder->key(app.now(), in.keyCode);
+      break;
+    case TimedInput::ClickAt:
+      options_.recorder->click(app.now(), form->clickTargetAt(in.x, in.y));
+      break;
+    case TimedInput::Click:
+      options_.recorder->click(app.now(), in.target);
+      break;
+    default:
+      break;
+  }
 }
 
 void WindowInput::runTicksTo(App& app, std::int64_t time) {

@@ -12,7 +12,8 @@
 // - A gamepad's controls are keys (pad_keys.h); its Back button clicks one
 //   named control, where that control can be clicked.
 // - A recording notes every key and click the program got, at the time it
-//   got it.
+//   got it: a shown recording's too, so that a recording made while one is
+//   shown is that recording again.
 // - While a recording is shown, its inputs take the player's place: the
 //   player's keys and clicks are ignored, but Escape twice within a second
 //   ends the showing as closing the window does, and the showing ends
@@ -108,6 +109,8 @@ class WindowInput {
   // The gamepad keys due by `ns`, queued in time order before what comes then.
   void collectPadKeys(std::int64_t ns);
   void handOver(App& app, const Arrival& a);
+  // Notes an input the program gets in the recording, if any.
+  void note(App& app, const TimedInput& in);
   void runTicksTo(App& app, std::int64_t time);
 
   const RealClock& clock_;

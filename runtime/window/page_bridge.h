@@ -44,5 +44,8 @@ void korvanthPageKeepClear(const char* json);
 void korvanthPageShown(const char* form, int back);
 // The program has ended with `status`.
 void korvanthPageEnded(int status);
+// The game's recording as it grows: a line of it (`what` 0), the final
+// state line once it is whole (1), or why it stopped incomplete (2).
+void korvanthPageRecording(int what, const char* text);
 
 }  // extern "C"

@@ -10,6 +10,10 @@
 //   Module.onShown(shown)       the page's: the form shown now is shown.form (its name),
 //                               and shown.back whether the Back button's control can be clicked
 //   Module.onGameEnded(status)  the page's: the game has ended, 0 when it ended well
+//   Module.onRecording(what, text)  the page's: the game's recording grows by a line
+//                               (what 'line', text the line with its newline), is whole
+//                               ('finished', text the state its replay ends on) or stops
+//                               incomplete ('stopped', text why)
 //   Module.touchControl(name, down)  the bridge's: a touch control pressed or let go,
 //                               by a name of Module.touchControls (the window tells them)
 // The bridge knows no game: it places a canvas, puts frames into it (sharply:
@@ -259,5 +263,10 @@ mergeInto(LibraryManager.library, {
   // The game has ended with `status` (onGameEnded).
   korvanthPageEnded: function(status) {
     if (Module['onGameEnded']) Module['onGameEnded'](status);
+  },
+
+  // The game's recording, a line at a time (onRecording).
+  korvanthPageRecording: function(what, text) {
+    if (Module['onRecording']) Module['onRecording'](['line', 'finished', 'stopped'][what], UTF8ToString(text));
   },
 });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/window/host_recording.h"
 #include "runtime/window/sdl_renderer_screen.h"
 
 namespace rt::platform {
@@ -68,3 +69,13 @@ void formShown(const std::string&, bool) {}  // no touch controls to follow it
 void ended(int) {}
 
 }  // namespace rt::platform
+
+namespace rt {
+
+// A desktop keeps no recording the player did not ask for.
+bool hostKeepsRecordings() { return false; }
+void hostRecordingLine(const std::string&) {}
+void hostRecordingFinished(const std::string&) {}
+void hostRecordingStopped(const std::string&) {}
+
+}  // namespace rt

@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "runtime/forms/page_display.h"
+#include "runtime/window/host_recording.h"
 #include "runtime/window/page_bridge.h"
 #include "runtime/window/sdl_platform.h"
 
@@ -192,6 +193,16 @@ void formShown(const std::string& form, bool backReachable) { korvanthPageShown(
 void ended(int status) { korvanthPageEnded(status); }
 
 }  // namespace rt::platform
+
+namespace rt {
+
+// The page keeps every game's recording, in memory, for its player.
+bool hostKeepsRecordings() { return true; }
+void hostRecordingLine(const std::string& text) { korvanthPageRecording(0, text.c_str()); }
+void hostRecordingFinished(const std::string& finalLine) { korvanthPageRecording(1, finalLine.c_str()); }
+void hostRecordingStopped(const std::string& why) { korvanthPageRecording(2, why.c_str()); }
+
+}  // namespace rt
 
 // Called by the page's bridge: a touch control pressed (down 1) or let go (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void korvanthTouchControl(int control, int down) {

@@ -28,6 +28,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import CTRL, CdpError, Chromium, Page  # noqa: E402
+from kept_games import keep_game  # noqa: E402
 from serve import serve  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
@@ -292,6 +293,7 @@ def play(run, browser, base):
     if not again:
         raise Failure("no #again button with the #aborted message")
     run.say("aborted: korvanthStatus 'aborted', #aborted shown with #again")
+    keep_game(run, browser, page, page.click, "page-keys", Failure)
 
     # A fresh game starts in the same page, from the bytes it already has.
     page.click(*again)

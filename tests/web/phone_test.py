@@ -27,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from browser_test import Failure, Run, visible  # noqa: E402
 from cdp import CdpError, Chromium, Page  # noqa: E402
+from kept_games import keep_game  # noqa: E402
 from serve import serve  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -364,6 +365,11 @@ def play_round(run, browser, url, width, height, name, turn=None):
         whose = "the touch controls' own" if name == "portrait" else "the game's"
         run.say(f"{name}: paused, the touch controls offer Abort Mission ({abort[2]:.0f}x{abort[3]:.0f} CSS px); "
                 f"a tap on {whose} ends the game; the page says so")
+        if name == "portrait":
+            # A game played by touch alone is kept as any other, and is long.
+            recording, _, _ = keep_game(run, browser, page, fingers.tap, "phone-touch", Failure)
+            if recording.count("\n") < 100:
+                raise Failure(f"the touch game's recording has {recording.count(chr(10))} lines, under 100")
 
         fingers.tap(*centre(rect_of(page, "again")))
         run.expect("window.korvanthStatus === 'running'", 30, f"{name}: a tap on Play again starts no game")

@@ -1,0 +1,110 @@
+"use strict";
+// The page's recordings as the player handles them: a file to save, a link
+// that holds a whole recording in its fragment (#watch=...: compressed with
+// deflate by the browser's own CompressionStream, then base64url, so that it
+// never reaches a server), and the bytes of a recording to watch, from such
+// a link or from a picked or dropped file. Every refusal is an Error whose
+// message says what is wrong in a player's words.
+window.korvanthRecordings = (function () {
+  const LINK_PREFIX = "#watch=";
+  // The most a recording to watch may hold: the page keeps it whole in
+  // memory (a game recorded for days is far less).
+  const MOST_BYTES = 256 * 1024 * 1024;
+
+  const two = (n) => String(n).padStart(2, "0");
+  // korvanth-YYYYMMDD-HHMMSS.replay, at the player's local time `date`.
+  function fileName(date) {
+    return "korvanth-" + date.getFullYear() + two(date.getMonth() + 1) + two(date.getDate()) + "-" +
+      two(date.getHours()) + two(date.getMinutes()) + two(date.getSeconds()) + ".replay";
+  }
+
+  // Downloads `text` as a file named `name`.
+  function save(text, name) {
+    const url = URL.createObjectURL(new Blob([text], { type: "application/octet-stream" }));
+    const a = document.createElement("a");
+    a.href = url;
+    a.download = name;
+    a.hidden = true;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  const canLink = () => typeof CompressionStream === "function" && typeof DecompressionStream === "function";
+
+  function toBase64url(bytes) {
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+
+  function fromBase64url(code) {
+    if (!/^[A-Za-z0-9_-]*$/.test(code) || code.length % 4 === 1) {
+      throw new Error("the link is damaged: it holds characters, or a length, that no link to a recording has");
+    }
+    const binary = atob(code.replace(/-/g, "+").replace(/_/g, "/") + "===".slice((code.length + 3) % 4));
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // The address of this page with `text` in its fragment, to watch it.
+  async function linkFor(text) {
+    if (!canLink()) throw new Error("this browser cannot make links to recordings: save the recording instead");
+    const packed = new Blob([text]).stream().pipeThrough(new CompressionStream("deflate"));
+    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
+    return location.href.split("#")[0] + LINK_PREFIX + toBase64url(bytes);
+  }
+
+  // Whether the address's fragment holds a recording.
+  const isLink = (hash) => hash.startsWith(LINK_PREFIX);
+
+  // The recording a link's fragment holds, as bytes.
+  async function fromLink(hash) {
+    if (!canLink()) throw new Error("this browser cannot open links to recordings");
+    const code = hash.slice(LINK_PREFIX.length);
+    if (code === "") throw new Error("the link holds no recording: it ends at #watch=");
+    const packed = fromBase64url(code);
+    const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate")).getReader();
+    const parts = [];
+    let size = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        size += value.length;
+        if (size > MOST_BYTES) {
+          reader.cancel();
+          throw new Error("the recording in the link is larger than the page can hold (" + MOST_BYTES / 1048576 +
+                          " MB)");
+        }
+        parts.push(value);
+      }
+    } catch (e) {
+      if (size > MOST_BYTES) throw e;
+      throw new Error("the link is damaged or cut short: its recording does not unpack");
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
+  }
+
+  // The bytes of a picked or dropped file.
+  async function fromFile(file) {
+    if (file.size > MOST_BYTES) {
+      throw new Error("the file is larger than the page can hold (" + MOST_BYTES / 1048576 + " MB)");
+    }
+    try {
+      return new Uint8Array(await file.arrayBuffer());
+    } catch (e) {
+      throw new Error("the file could not be read (" + (e.message || e) + ")");
+    }
+  }
+
+  return { fileName, save, canLink, linkFor, isLink, fromLink, fromFile };
+})();

@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+"""Recordings watched in the game's web page, in headless Chromium: a
+recording the native window made (korvanth --record), picked on the start
+screen, plays at real speed to the window's own final state, and the page
+offers it again as the same bytes; the page's link to it plays to that state
+in a fresh browser profile; and a recording or a link that cannot be watched
+gets one message naming what is wrong, with the page ready to play.
+
+    watch_test.py SITE_DIR [--out DIR]
+
+SITE_DIR is the built site. Screenshots and what the page kept stay in DIR
+(default: a folder of its own under /tmp). Prints one line per step; exit
+status 0 when every step passed, 1 when one failed, 2 on a bad call.
+"""
+import argparse
+import base64
+import json
+import os
+import sys
+import tempfile
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from browser_test import Failure, Run, visible  # noqa: E402
+from cdp import CdpError, Chromium  # noqa: E402
+from kept_games import centre, keep_game, rect_of  # noqa: E402
+from serve import serve  # noqa: E402
+
+WIDTH, HEIGHT = 1366, 768
+NATIVE = os.path.join(HERE, "fixtures", "native-window.replay")  # made by korvanth --record, ended by a close
+
+
+def link_to(base, data):
+    """A link that holds `data` as the page makes one."""
+    return base + "#watch=" + base64.urlsafe_b64encode(zlib.compress(data, 9)).decode().rstrip("=")
+
+
+def open_page(run, browser, url):
+    page = browser.open_page()
+    page.set_viewport(WIDTH, HEIGHT, 1)
+    run.page = page
+    page.navigate(url)
+    run.expect("window.korvanthStatus === 'ready'", 30, f"the page at {url[:60]} is not ready in 30 s")
+    return page
+
+
+def watch_to_the_end(run, page, name, seconds):
+    """The recording plays (frames come, with the notice that it is a
+    recording), and ends on the end screen."""
+    run.expect("window.korvanthStatus === 'running'", 30, f"{name}: the recording does not play")
+    run.expect(f"!{visible('start')} && !{visible('aborted')}", 2, f"{name}: the start or end screen covers the game")
+    run.expect("window.korvanthFrames > 10", 10, f"{name}: no frames while it plays")
+    if not page.wait_for("window.korvanthStatus === 'aborted'", seconds, interval=0.5):
+        raise Failure(f"{name}: the recording did not end in {seconds} s (status "
+                      f"{page.evaluate('window.korvanthStatus')!r}, clock {page.evaluate('window.korvanthClock')})")
+
+
+def same_state(name, got, want):
+    if json.loads(got) != json.loads(want):
+        raise Failure(f"{name}: the page ended on {got[:160]}..., not the window's {want[:160]}...")
+
+
+def pick_file(page, path):
+    """Picks PATH in the start screen's file chooser, as "Watch a recording" opens it."""
+    root = page.send("DOM.getDocument")["root"]["nodeId"]
+    node = page.send("DOM.querySelector", {"nodeId": root, "selector": "#file"})["nodeId"]
+    page.send("DOM.setFileInputFiles", {"nodeId": node, "files": [path]})
+
+
+def drop_file(page, name, data):
+    """Drops a file named NAME holding DATA on the start screen."""
+    page.evaluate(f"""(() => {{
+      const t = new DataTransfer();
+      t.items.add(new File([Uint8Array.from(atob({base64.b64encode(data).decode()!r}), (c) => c.charCodeAt(0))],
+                           {name!r}));
+      document.getElementById("start").dispatchEvent(new DragEvent("drop", {{ dataTransfer: t, bubbles: true,
+                                                                             cancelable: true }}));
+    }})()""")
+
+
+def check_native_recording(run, browser, base):
+    """The window's recording, picked on the start screen, plays to the
+    window's final state; the page records it again as the same bytes."""
+    with open(NATIVE, "rb") as f:
+        native = f.read()
+    with open(NATIVE + ".final.json") as f:
+        native_final = f.read().strip()
+    last_wait = sum(int(line.split()[1]) for line in native.decode().splitlines() if line.startswith("wait "))
+    page = open_page(run, browser, base)
+    started = time.monotonic()
+    pick_file(page, NATIVE)
+    watch_to_the_end(run, page, "native", last_wait / 1000 + 30)
+    took = time.monotonic() - started
+    if took < last_wait / 1000:
+        raise Failure(f"native: a recording of {last_wait} ms played in {took:.1f} s: not at real speed")
+    recording, final, link = keep_game(run, page.browser, page, page.click, "page-watched-native", Failure,
+                                       watched=True)
+    same_state("native", final, native_final)
+    if recording.encode() != native:
+        raise Failure("native: the page's recording of the watched game is not the window's recording")
+    run.say(f"native: the window's recording ({len(native)} bytes, {last_wait} ms) played in {took:.1f} s to the "
+            "window's final state; the page offers it again as the same bytes")
+    return link, native_final
+
+
+def check_link_in_fresh_profile(run, link, native_final):
+    """The page's link, opened in a browser that never saw the page, offers
+    the recording, and Watch plays it to the window's final state."""
+    with Chromium() as fresh:
+        page = open_page(run, fresh, link)
+        run.expect(f"{visible('linked')} && {visible('watch')}", 5, "link: the start screen does not offer Watch")
+        for part in ("name", "warning", "play"):
+            if not page.evaluate(visible(part)):
+                raise Failure(f"link: the start screen shows no #{part} beside Watch")
+        run.shot("link-start")
+        page.click(*centre(rect_of(page, "warning")))  # the page's background starts nothing on a link
+        page.pump(0.5)
+        if page.evaluate("window.korvanthStatus") != "ready":
+            raise Failure("link: a click on the start screen's text started something")
+        page.click(*centre(rect_of(page, "watch")))
+        watch_to_the_end(run, page, "link", 90)
+        same_state("link", page.evaluate("window.korvanth.finalState()"), native_final)
+        if page.errors:
+            raise Failure(f"link: errors: {page.errors}")
+    run.say(f"link: the link ({len(link)} characters) in a fresh profile offers Watch beside Play and plays the "
+            "recording to the window's final state")
+
+
+# Recordings that cannot be watched, and the words the page must say of each.
+BAD_FILES = (
+    ("misspelt.replay", b"display 960 540\nwait 100\nwiat 5\n", "line 3: unknown command 'wiat'"),
+    ("too-long.replay", b"display 960 540\nwait " + b"1" * 5000 + b"\n", "line 2: the line is longer than 4096 bytes"),
+    ("empty.replay", b"", "the recording is empty: nothing to show"),
+)
+
+
+def check_refusals(run, browser, base):
+    """Each bad recording or link gets one message naming what is wrong,
+    on the start screen, and the page stays ready: a game then plays."""
+    page = open_page(run, browser, base)
+    for name, data, words in BAD_FILES:
+        drop_file(page, name, data)
+        told = page.wait_for(f"{visible('problem')} && document.getElementById('problem').textContent", 10)
+        if not told or words not in told or name not in told:
+            raise Failure(f"{name}: the page said {told!r}, not a message naming {name} and {words!r}")
+        if page.evaluate("window.korvanthStatus") != "ready" or not page.evaluate(visible("play")):
+            raise Failure(f"{name}: after the message the page is not ready to play")
+        run.say(f"{name}: {told!r}")
+    run.shot("refused-file")
+    good = open(NATIVE, "rb").read()
+    code = link_to(base, good).split("#watch=")[1]
+    bad_links = (
+        ("a character no link has", code[:40] + "!" + code[41:], "the link is damaged"),
+        ("cut short", code[: len(code) // 2], "the link is damaged or cut short"),
+        ("empty", "", "the link holds no recording"),
+        ("a malformed recording", link_to(base, b"display 960 540\nkey\n").split("#watch=")[1],
+         "line 2: "),
+    )
+    for what, bad, words in bad_links:
+        url = base + "#watch=" + bad
+        page.navigate("about:blank")  # (a new fragment alone loads nothing)
+        page.navigate(url)
+        run.expect("window.korvanthStatus === 'ready'", 30, f"link {what}: the page is not ready")
+        if page.evaluate(visible("watch")):
+            page.click(*centre(rect_of(page, "watch")))
+        told = page.wait_for(f"{visible('problem')} && document.getElementById('problem').textContent", 10)
+        if not told or words not in told:
+            raise Failure(f"link {what}: the page said {told!r}, not {words!r}")
+        if page.evaluate("window.korvanthStatus") != "ready":
+            raise Failure(f"link {what}: after the message the page is not ready to play")
+        run.say(f"link {what}: {told!r}")
+    run.shot("refused-link")
+    page.click(*centre(rect_of(page, "play")))
+    run.expect("window.korvanthStatus === 'running'", 30, "after the refusals Play starts no game")
+    run.expect(f"!{visible('problem')}", 2, "the message stays over the game")
+    run.say("refusals: each message on the start screen, the page ready; Play then starts a game")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site_dir")
+    parser.add_argument("--out", help="where screenshots and the kept recordings stay")
+    args = parser.parse_args()
+    site = os.path.abspath(args.site_dir)
+    if not os.path.isfile(os.path.join(site, "index.html")):
+        print(f"watch_test.py: no index.html in {args.site_dir}", file=sys.stderr)
+        return 2
+    out = os.path.abspath(args.out or tempfile.mkdtemp(prefix="korvanth-watch-"))
+    os.makedirs(out, exist_ok=True)
+    server, base = serve(site)
+    run = Run(None, out)
+    run.say(f"serving {args.site_dir} at {base}")
+    try:
+        with Chromium(log_path=os.path.join(out, "chromium.log")) as browser:
+            link, native_final = check_native_recording(run, browser, base)
+            check_link_in_fresh_profile(run, link, native_final)
+            check_refusals(run, browser, base)
+    except (Failure, CdpError) as e:
+        print(f"[{time.monotonic() - run.started:5.1f}s] FAIL: {e}", file=sys.stderr)
+        if run.page and run.page.errors:
+            print("console errors: " + "; ".join(run.page.errors), file=sys.stderr)
+        print(f"screenshots: {out}", file=sys.stderr)
+        return 1
+    finally:
+        server.shutdown()
+    run.say("watch: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
