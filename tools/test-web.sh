@@ -5,7 +5,10 @@
 #      prints, and exits as it does, for every replay script we keep;
 #   2. the page in headless Chromium plays as in the window (tests/web/),
 #      and every function on the stack at a wait is built to wait; on a
-#      phone and a tablet it fits the screen and plays by touch;
+#      phone and a tablet it fits the screen and plays by touch; it keeps
+#      every game's recording, which the native replay tool and the one
+#      under node replay to the page's own final state, and it plays the
+#      window's recordings, from a file and from a link, to the window's;
 #   3. tools/web.sh serve serves the site without holding the library
 #      cache's lock, and a port in use is one line naming it.
 # Prints how long the web part took.
@@ -46,6 +49,24 @@ echo "== the page in headless Chromium"
   --names build-web/site-names --out "$build/tests/web-screens"
 /usr/bin/python3 tests/web/phone_test.py build-web/site --probe "$build/tests/e2e/korvanth-screen-probe" \
   --out "$build/tests/phone-screens"
+/usr/bin/python3 tests/web/watch_test.py build-web/site --out "$build/tests/watch-screens"
+
+echo "== the page's games, replayed by the native replay tool and under node"
+# Each kept its recording and its final state line as the page gave them:
+# both replay tools print the same, ending on that state.
+for kept in "$build/tests/web-screens/page-keys.replay" "$build/tests/phone-screens/phone-touch.replay" \
+            "$build/tests/watch-screens/page-watched-native.replay"; do
+  "$native" "$kept" >"$work/native.out"
+  node "$wasm" "$kept" >"$work/wasm.out"
+  cmp -s "$work/native.out" "$work/wasm.out" || { echo "FAIL: $kept: the replay tools differ" >&2; exit 1; }
+  /usr/bin/python3 -c '
+import json, sys
+last = open(sys.argv[1]).read().splitlines()[-1]
+if json.loads(last) != json.load(open(sys.argv[2])):
+    sys.exit(f"FAIL: {sys.argv[3]}: the replay ends on {last[:120]}, not the page'"'"'s final state")
+' "$work/native.out" "$kept.final.json" "$kept"
+  echo "$(basename "$kept"): $(wc -l <"$kept") lines, both tools end on the page's final state"
+done
 
 echo "== tools/web.sh serve"
 cache=${KORVANTH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvanth-web}

@@ -63,7 +63,7 @@ def keep_game(run, browser, page, tap, name, failure, watched=False):
     if not page.wait_for("(() => { const s = document.getElementById('share');"
                          " return !s.hidden && document.getElementById('link').href.includes('#watch='); })()", 10):
         raise failure(f"{name}: the end screen shows no link to watch the game in 10 s")
-    run.shot(f"{name}-end-screen")
+    page.screenshot(os.path.join(run.out, f"{name}-end-screen.png"))  # the whole page
     recording = page.evaluate("window.korvanth.recording()")
     final = page.evaluate("window.korvanth.finalState()")
     link = page.evaluate("document.getElementById('link').href")

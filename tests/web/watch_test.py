@@ -4,9 +4,12 @@ recording the native window made (korvanth --record), picked on the start
 screen, plays at real speed to the window's own final state, and the page
 offers it again as the same bytes; the page's link to it plays to that state
 in a fresh browser profile; and a recording or a link that cannot be watched
-gets one message naming what is wrong, with the page ready to play.
+gets one message naming what is wrong, with the page ready to play. A busy
+player's minute and ten minutes are made into links, whose lengths it
+prints; the ten minutes' link plays in a fresh profile (to its end, held
+against the replay tool, with --whole-ten-minutes: that takes ten minutes).
 
-    watch_test.py SITE_DIR [--out DIR]
+    watch_test.py SITE_DIR [--out DIR] [--whole-ten-minutes KORVANTH_REPLAY]
 
 SITE_DIR is the built site. Screenshots and what the page kept stay in DIR
 (default: a folder of its own under /tmp). Prints one line per step; exit
@@ -16,6 +19,7 @@ import argparse
 import base64
 import json
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -25,6 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from browser_test import Failure, Run, visible  # noqa: E402
 from cdp import CdpError, Chromium  # noqa: E402
+from busy_game import busy_game  # noqa: E402
 from kept_games import centre, keep_game, rect_of  # noqa: E402
 from serve import serve  # noqa: E402
 
@@ -128,6 +133,36 @@ def check_link_in_fresh_profile(run, link, native_final):
             "recording to the window's final state")
 
 
+def check_busy_links(run, browser, base, replay, whole):
+    """A minute and ten minutes of a busy player's game as links the page
+    makes (their lengths printed); the ten minutes' link, in a fresh
+    profile, plays (to its end and the replay tool's final state with
+    `whole`, else for ten seconds of the game's clock)."""
+    page = open_page(run, browser, base)
+    links = {}
+    for minutes in (1, 10):
+        text = busy_game(minutes)
+        links[minutes] = page.evaluate(f"window.korvanthRecordings.linkFor({json.dumps(text)})", await_promise=True)
+        run.say(f"busy game of {minutes} min: {text.count(chr(10))} lines, {len(text)} bytes; its link "
+                f"{len(links[minutes])} characters")
+    with Chromium() as fresh:
+        page = open_page(run, fresh, links[10])
+        run.expect(visible("watch"), 5, "ten minutes: the link's page does not offer Watch")
+        page.click(*centre(rect_of(page, "watch")))
+        if whole:
+            watch_to_the_end(run, page, "ten minutes", 660)
+            final = subprocess.run([replay, "-"], input=busy_game(10), capture_output=True, text=True,
+                                   check=True).stdout.splitlines()[-1]
+            same_state("ten minutes", page.evaluate("window.korvanth.finalState()"), final)
+            run.say("ten minutes: the link in a fresh profile played to the end, on the replay tool's final state")
+        else:
+            run.expect("window.korvanthStatus === 'running' && window.korvanthClock > 10000", 30,
+                       "ten minutes: the link in a fresh profile does not play")
+            run.say("ten minutes: the link in a fresh profile plays")
+        if page.errors:
+            raise Failure(f"ten minutes: errors: {page.errors}")
+
+
 # Recordings that cannot be watched, and the words the page must say of each.
 BAD_FILES = (
     ("misspelt.replay", b"display 960 540\nwait 100\nwiat 5\n", "line 3: unknown command 'wiat'"),
@@ -182,6 +217,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site_dir")
     parser.add_argument("--out", help="where screenshots and the kept recordings stay")
+    parser.add_argument("--whole-ten-minutes", metavar="KORVANTH_REPLAY",
+                        help="play the ten minutes' link to its end, held against this replay tool")
     args = parser.parse_args()
     site = os.path.abspath(args.site_dir)
     if not os.path.isfile(os.path.join(site, "index.html")):
@@ -197,6 +234,7 @@ def main():
             link, native_final = check_native_recording(run, browser, base)
             check_link_in_fresh_profile(run, link, native_final)
             check_refusals(run, browser, base)
+            check_busy_links(run, browser, base, args.whole_ten_minutes, bool(args.whole_ten_minutes))
     except (Failure, CdpError) as e:
         print(f"[{time.monotonic() - run.started:5.1f}s] FAIL: {e}", file=sys.stderr)
         if run.page and run.page.errors:
