@@ -352,9 +352,9 @@
     }
   }
 
-  // The start screen's help line, for fingers instead of keys.
+  // The start screen's help on the controls, for fingers instead of keys.
   function tellTouchHelp() {
-    const help = document.getElementById("help");
+    const help = document.getElementById("controls-help");
     if (help) help.textContent = "Tap anywhere to end the intro. The stick moves, FIRE fires, " +
                                  "HYPER jumps to hyperspace, the two bars pause.";
   }

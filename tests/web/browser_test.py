@@ -142,6 +142,14 @@ class Run:
                 raise Failure(f"no {sight} on {name}.png: {lines[0]}")
             self.page.pump(0.1)
 
+    def failed(self, error):
+        """Says why the run failed, with the page's errors and where the screenshots are; returns 1."""
+        print(f"[{time.monotonic() - self.started:5.1f}s] FAIL: {error}", file=sys.stderr)
+        if self.page and self.page.errors:
+            print("console errors: " + "; ".join(self.page.errors), file=sys.stderr)
+        print(f"screenshots: {self.out}", file=sys.stderr)
+        return 1
+
     def expect(self, expression, seconds, what):
         if not self.page.wait_for(expression, seconds):
             raise Failure(what)
@@ -651,11 +659,7 @@ def main():
             check_failures(run, browser, os.path.abspath(args.site_dir))
             check_clean(run, run.page, base)
     except (Failure, CdpError) as e:
-        print(f"[{time.monotonic() - run.started:5.1f}s] FAIL: {e}", file=sys.stderr)
-        if run.page and run.page.errors:
-            print("console errors: " + "; ".join(run.page.errors), file=sys.stderr)
-        print(f"screenshots: {out}", file=sys.stderr)
-        return 1
+        return run.failed(e)
     finally:
         server.shutdown()
         if names:

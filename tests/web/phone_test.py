@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from browser_test import Failure, Run, visible  # noqa: E402
 from cdp import CdpError, Chromium, Page  # noqa: E402
-from kept_games import keep_game  # noqa: E402
+from kept_games import centre, keep_game, rect_of  # noqa: E402
 from serve import serve  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -74,15 +74,6 @@ TOUCH_CLOCK = """
     }, true);
 })();
 """
-
-
-def rect_of(page, element_id):
-    return page.evaluate(f"(() => {{ const e = document.getElementById({element_id!r}); if (!e) return null;"
-                         " const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
-
-
-def centre(r):
-    return r[0] + r[2] / 2, r[1] + r[3] / 2
 
 
 def overlaps(a, b):
@@ -555,11 +546,7 @@ def main():
             check_gamepad(run, browser, url)
             check_install_and_offline(run, browser, site)
     except (Failure, CdpError, subprocess.CalledProcessError) as e:
-        print(f"[{time.monotonic() - run.started:5.1f}s] FAIL: {e}", file=sys.stderr)
-        if run.page and run.page.errors:
-            print("console errors: " + "; ".join(run.page.errors), file=sys.stderr)
-        print(f"screenshots: {out}", file=sys.stderr)
-        return 1
+        return run.failed(e)
     finally:
         server.shutdown()
     run.say("phone: passed")

@@ -236,11 +236,7 @@ def main():
             check_refusals(run, browser, base)
             check_busy_links(run, browser, base, args.whole_ten_minutes, bool(args.whole_ten_minutes))
     except (Failure, CdpError) as e:
-        print(f"[{time.monotonic() - run.started:5.1f}s] FAIL: {e}", file=sys.stderr)
-        if run.page and run.page.errors:
-            print("console errors: " + "; ".join(run.page.errors), file=sys.stderr)
-        print(f"screenshots: {out}", file=sys.stderr)
-        return 1
+        return run.failed(e)
     finally:
         server.shutdown()
     run.say("watch: passed")
