@@ -10,6 +10,8 @@ window.korvanthRecordings = (function () {
   // The most a recording to watch may hold: the page keeps it whole in
   // memory (a game recorded for days is far less).
   const MOST_BYTES = 256 * 1024 * 1024;
+  // The longest address browsers open (Chromium's limit; others take more).
+  const MOST_LINK = 2 * 1024 * 1024;
 
   const two = (n) => String(n).padStart(2, "0");
   // korvanth-YYYYMMDD-HHMMSS.replay, at the player's local time `date`.
@@ -54,7 +56,12 @@ window.korvanthRecordings = (function () {
     if (!canLink()) throw new Error("this browser cannot make links to recordings: save the recording instead");
     const packed = new Blob([text]).stream().pipeThrough(new CompressionStream("deflate"));
     const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
-    return location.href.split("#")[0] + LINK_PREFIX + toBase64url(bytes);
+    const link = location.href.split("#")[0] + LINK_PREFIX + toBase64url(bytes);
+    if (link.length > MOST_LINK) {
+      throw new Error("the recording is too long for a link (" + link.length + " characters, where browsers take " +
+                      MOST_LINK + "): save it instead");
+    }
+    return link;
   }
 
   // Whether the address's fragment holds a recording.

@@ -296,12 +296,12 @@ def play(run, browser, base):
                f"korvanthStatus is {page.evaluate('window.korvanthStatus')!r}, not 'aborted', after Abort Mission")
     run.expect(visible("aborted"), 2, "no #aborted message after Abort Mission")
     run.shot("aborted")
+    keep_game(run, browser, page, page.click, "page-keys", Failure)
     again = page.evaluate("(() => { const b = document.getElementById('again'); if (!b) return null;"
                           " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
     if not again:
         raise Failure("no #again button with the #aborted message")
     run.say("aborted: korvanthStatus 'aborted', #aborted shown with #again")
-    keep_game(run, browser, page, page.click, "page-keys", Failure)
 
     # A fresh game starts in the same page, from the bytes it already has.
     page.click(*again)
