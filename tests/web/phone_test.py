@@ -332,6 +332,12 @@ def play_round(run, browser, url, width, height, name, turn=None):
         fingers.tap(*centre(rect_of(page, "touch-hyperspace")))
         run.see("white-dots", f"{name}-hyperspace-off", 3)
 
+        if name == "portrait":
+            # FIRE held a while longer, as a player holds it: the recording
+            # grows by its repeats.
+            fingers.press(5, *fire)
+            page.pump(1.5)
+            fingers.lift(5)
         if page.evaluate(visible("touch-abort")):
             raise Failure(f"{name}: the touch controls offer Abort Mission before the pause")
         fingers.tap(*centre(rect_of(page, "touch-pause")))
