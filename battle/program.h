@@ -1,6 +1,9 @@
 #pragma once
 // The game program: creates the start-up form frmBattle (whose Load shows the
 // intro and waits for it) and runs until the program ends.
+#include <string_view>
+#include <utility>
+
 #include "runtime/forms/app.h"
 
 namespace korvanth {
@@ -13,6 +16,14 @@ void runGame(rt::App& app);
 // pixels down).
 constexpr int kDesignWidth = 540;
 constexpr int kDesignHeight = 400;
+
+// What a recording names of the game: every control the player can click
+// (a click elsewhere reaches nothing that does something; a test walks the
+// forms to keep this whole), and the forms its state line holds, each under
+// its key.
+inline constexpr std::string_view kClickTargets[] = {"frmIntro", "lblTitle", "lblScroll", "cmdExit"};
+inline constexpr std::pair<std::string_view, std::string_view> kStateForms[] = {{"intro", "frmIntro"},
+                                                                                {"battle", "frmBattle"}};
 
 // Where the battle's fixed parts stand at its start, in logical pixels: a
 // web page's own controls laid over the game keep clear of them.

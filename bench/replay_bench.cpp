@@ -109,7 +109,7 @@ bool benchScript(const std::string& path, double composeSeconds) {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  recording::ParseResult parsed = recording::parseScript(text.str());
+  recording::ParseResult parsed = recording::parseScript(text.str(), {korvanth::kClickTargets, korvanth::kStateForms});
   if (!parsed.ok) {
     std::cerr << path << ": " << parsed.error.text() << '\n';
     return false;

@@ -21,7 +21,7 @@
 
 #include "runtime/forms/app.h"
 #include "runtime/forms/form.h"
-#include "runtime/window/sdl_backend.h"
+#include "runtime/window/window_backend.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Track {
 
 class BenchForm : public rt::Form {
  public:
-  BenchForm(rt::App& app, rt::SdlBackend& window, Track (&tracks)[3]) : rt::Form(app, "frmBench"), window_(window) {
+  BenchForm(rt::App& app, rt::WindowBackend& window, Track (&tracks)[3]) : rt::Form(app, "frmBench"), window_(window) {
     Width = app.ScreenWidth();
     Height = app.ScreenHeight();
     BackColor = rt::RGB(16, 16, 48);
@@ -45,7 +45,7 @@ class BenchForm : public rt::Form {
     for (int i = 0; i < 3; ++i) {
       Track& track = tracks[i];
       timers[i]->onTimer = [this, &window, &track] {
-        std::int64_t late = rt::SdlBackend::monotonicNs() - window.clock().readingFor(this->app().now());
+        std::int64_t late = rt::WindowBackend::monotonicNs() - window.clock().readingFor(this->app().now());
         track.latenessNs.push_back(late);
         if (track.interval == 10) shpBlock.Left = shpBlock.Left + 60 > Width ? 0 : shpBlock.Left + 60;
       };
@@ -65,7 +65,7 @@ class BenchForm : public rt::Form {
   rt::Shape shpBlock{*this, "shpBlock"};
 
  private:
-  rt::SdlBackend& window_;
+  rt::WindowBackend& window_;
 };
 
 double ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
@@ -96,13 +96,13 @@ int main(int argc, char** argv) {
   });
 
   int status = rt::runInWindow("timer accuracy", [&](rt::App& app) {
-    auto& window = dynamic_cast<rt::SdlBackend&>(*app.backend());
+    auto& window = dynamic_cast<rt::WindowBackend&>(*app.backend());
     vsync = window.vsync();
     BenchForm* shown = nullptr;
     window.afterCompose = [&](std::int64_t frameMs) {
       ++frames;
       if (shown && shown->keyArrivalNs != 0) {
-        keyLatencyNs.push_back(rt::SdlBackend::monotonicNs() - shown->keyArrivalNs);
+        keyLatencyNs.push_back(rt::WindowBackend::monotonicNs() - shown->keyArrivalNs);
         shown->keyArrivalNs = 0;
       }
       std::int64_t next = app.scheduler().nextDue();

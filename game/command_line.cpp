@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "recording/script.h"
+#include "runtime/system/shown_text.h"
 
 namespace korvanth {
 
@@ -17,7 +17,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       continue;
     }
     if (!options || !arg.starts_with("-")) {
-      error = "unexpected argument " + recording::quoted(arg) + " (see --help)";
+      error = "unexpected argument " + rt::quoted(arg) + " (see --help)";
       return false;
     }
     // The FILE after an option: the next argument unless it is an option
@@ -37,7 +37,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       if (options && argv[at][0] == '-') {
-        error = std::string(arg) + " needs a FILE (" + recording::quoted(argv[at]) +
+        error = std::string(arg) + " needs a FILE (" + rt::quoted(argv[at]) +
                 " is an option; a FILE that begins with - goes after --)";
         return false;
       }
@@ -57,7 +57,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     } else if (arg == "--version") {
       version = true;
     } else {
-      error = "unknown option " + recording::quoted(arg) + " (see --help)";
+      error = "unknown option " + rt::quoted(arg) + " (see --help)";
       return false;
     }
   }

@@ -9,20 +9,22 @@
 #include "game/host_sink.h"
 #include "recording/script.h"
 #include "recording/script_feed.h"
-#include "recording/script_recorder.h"
+#include "recording/script_file_sink.h"
 #include "recording/script_writer.h"
+#include "runtime/system/shown_text.h"
 #include "runtime/window/host_recording.h"
 #include "runtime/window/run_in_window.h"
 
 namespace {
 
 constexpr const char* kTitle = "Korvanth";
+constexpr recording::GameNames kNames{korvanth::kClickTargets, korvanth::kStateForms};
 
 // The recording to show, or nothing with one line on stderr naming the file
 // (and the line, for a malformed one).
 std::optional<recording::Script> loadRecording(const std::string& path) {
-  recording::ParseResult parsed = recording::parseScriptFile(path);
-  const std::string name = recording::shownName(path);
+  recording::ParseResult parsed = recording::parseScriptFile(path, kNames);
+  const std::string name = rt::shownName(path);
   if (parsed.unreadable) {
     std::fprintf(stderr, "korvanth: %s: %s\n", name.c_str(), parsed.error.message.c_str());
     return std::nullopt;
@@ -67,53 +69,59 @@ int main(int argc, char** argv) {
   options.designHeight = korvanth::kDesignHeight;
   for (const korvanth::FixedPart& part : korvanth::kFixedParts)
     options.keepClear.push_back({part.name, {part.x, part.y, part.w, part.h}});
-  recording::ScriptRecorder recorder;
+  // The one recorder, writing into a file (--record) or into the host's
+  // memory (a web page keeps every game: a recording shown is recorded
+  // again, the same script), or none.
+  recording::ScriptFileSink file;
+  korvanth::HostSink host;
+  recording::ScriptSink* sink = nullptr;
   std::optional<recording::ScriptFeed> feed;
   if (command.action == korvanth::CommandLine::Record) {
     // A close request before the window is up waits for it: the recording's
     // file is made now, and must not be left half made.
     rt::holdCloseSignals();
-    if (!recorder.open(command.file, command.force, error)) {
+    if (!file.open(command.file, command.force, error)) {
       std::fprintf(stderr, "korvanth: %s\n", error.c_str());
       return 2;
     }
-    options.input.recorder = &recorder;
-  } else if (command.action == korvanth::CommandLine::Play) {
-    std::optional<recording::Script> recorded = loadRecording(command.file);
-    if (!recorded) return 2;
-    // The game sees the display it was recorded on, enlarged or shrunk to fit.
-    options.displayWidth = recorded->width;
-    options.displayHeight = recorded->height;
-    feed.emplace(std::move(*recorded));
-    options.input.feed = &*feed;
+    sink = &file;
+  } else {
+    if (command.action == korvanth::CommandLine::Play) {
+      std::optional<recording::Script> recorded = loadRecording(command.file);
+      if (!recorded) return 2;
+      // The game sees the display it was recorded on, enlarged or shrunk to fit.
+      options.displayWidth = recorded->width;
+      options.displayHeight = recorded->height;
+      feed.emplace(std::move(*recorded));
+      options.input.feed = &*feed;
+    }
+    if (rt::hostKeepsRecordings()) sink = &host;
   }
-  // A host that keeps every game (a web page) gets this one's recording as
-  // it is played; a recording shown is recorded again, the same script.
-  korvanth::HostSink hostSink;
-  recording::ScriptWriter hostRecording{hostSink};
-  if (command.action != korvanth::CommandLine::Record && rt::hostKeepsRecordings())
-    options.input.recorder = &hostRecording;
-
   // What the game says of its recording at the end, however it ends.
   auto endRecording = [&](int status) {
-    recorder.discardIfUnused();
-    if (!recorder.ownName().empty()) {
+    file.discardIfUnused();
+    if (!file.ownName().empty()) {
       // The recording is whole, but not where it was asked for.
       std::fprintf(stderr, "korvanth: %s was taken by another game meanwhile: this game's recording is %s\n",
-                   recording::shownName(command.file).c_str(), recording::shownName(recorder.ownName()).c_str());
+                   rt::shownName(command.file).c_str(), rt::shownName(file.ownName()).c_str());
       if (status == 0) status = 1;
     }
-    if (!recorder.ok()) {
-      std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", recorder.error().c_str());
+    if (!file.ok()) {
+      std::fprintf(stderr, "korvanth: the recording is incomplete: %s\n", file.error().c_str());
       if (status == 0) status = 1;
-    } else if (!recorder.finalStateError().empty()) {
+    } else if (!file.finalStateError().empty()) {
       std::fprintf(stderr, "korvanth: the recording is whole, but its final state could not be written: %s\n",
-                   recorder.finalStateError().c_str());
+                   file.finalStateError().c_str());
       if (status == 0) status = 1;
     }
     return status;
   };
-  recorder.afterDisplayLost = [&] { endRecording(1); };
+  std::optional<recording::ScriptWriter> recorder;
+  if (sink) {
+    recorder.emplace(*sink, kNames);
+    recorder->afterDisplayLost = [&] { endRecording(1); };
+    options.input.recorder = &*recorder;
+  }
 
   int status = rt::runInWindow(kTitle, korvanth::runGame, options);
   if (feed && !feed->error().empty()) {

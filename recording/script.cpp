@@ -1,39 +1,22 @@
 #include "recording/script.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <utility>
 
 #include "runtime/system/files.h"
+#include "runtime/system/shown_text.h"
 
 namespace recording {
 namespace {
 
-constexpr std::array<std::string_view, 4> kClickTargets = {"frmIntro", "lblTitle", "lblScroll", "cmdExit"};
+using rt::quoted;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
-
-std::string quoted(std::string_view token, std::size_t shownBytes) {
-  std::string out = "'";
-  for (std::size_t i = 0; i < token.size() && i < shownBytes; ++i) {
-    auto c = static_cast<unsigned char>(token[i]);
-    if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  if (token.size() > shownBytes) out += "...";
-  return out + "'";
-}
 
 namespace {
 
@@ -100,7 +83,9 @@ class Parser {
  public:
   // Without `keep` the commands are checked and counted, not kept: a
   // file's first reading.
-  explicit Parser(bool keep = true) : keep_(keep) {}
+  explicit Parser(const GameNames& names, bool keep = true) : names_(names), keep_(keep) {
+    result_.script.names = names;
+  }
 
   // False once the script is refused: nothing further is needed.
   bool feed(std::string_view piece) {
@@ -156,6 +141,7 @@ class Parser {
     result_.ok = false;
     result_.error = {lineNumber, std::move(message)};
     result_.script = {};
+    result_.script.names = names_;
     return false;
   }
   bool fail(std::string message) { return fail(lineNumber_, std::move(message)); }
@@ -215,9 +201,8 @@ class Parser {
       keep(Repeat{static_cast<int>(vk), n, ms});
     } else if (name == "click") {
       if (!arity(t, 1, "click NAME", error)) return fail(error);
-      std::string_view target = clickTarget(t[1]);
-      if (target.empty())
-        return fail("click target " + quoted(t[1]) + " is not one of frmIntro, lblTitle, lblScroll, cmdExit");
+      std::string_view target = clickTarget(t[1], names_);
+      if (target.empty()) return fail("click target " + quoted(t[1]) + " is not one of " + targetList());
       if (!addInputs(1)) return false;
       keep(Click{target});
     } else if (name == "dump") {
@@ -249,7 +234,14 @@ class Parser {
   void keep(const Command& c) {
     if (keep_) result_.script.commands.push_back(c);
   }
+  // The game's click targets as a message lists them.
+  std::string targetList() const {
+    std::string list;
+    for (std::string_view t : names_.clickTargets) list += (list.empty() ? "" : ", ") + std::string(t);
+    return list;
+  }
 
+  GameNames names_;
   bool keep_ = true;
   ParseResult result_;
   std::string pending_;  // the start of a line not ended yet
@@ -261,20 +253,20 @@ class Parser {
 
 }  // namespace
 
-std::string_view clickTarget(std::string_view name) {
-  for (std::string_view t : kClickTargets)
+std::string_view clickTarget(std::string_view name, const GameNames& names) {
+  for (std::string_view t : names.clickTargets)
     if (t == name) return t;
   return {};
 }
 
-ParseResult parseScript(std::string_view text) {
-  Parser parser;
+ParseResult parseScript(std::string_view text, const GameNames& names) {
+  Parser parser(names);
   parser.feed(text);
   return parser.finish();
 }
 
-ParseResult parseScript(const ReadFunction& read) {
-  Parser parser;
+ParseResult parseScript(const ReadFunction& read, const GameNames& names) {
+  Parser parser(names);
   std::vector<char> buffer(kReadChunk);
   while (true) {
     const std::ptrdiff_t n = read(buffer.data(), buffer.size());
@@ -290,7 +282,8 @@ namespace {
 // a time as the commands are needed: what it holds is one piece's commands.
 class FileCommands : public CommandSource {
  public:
-  FileCommands(int fd, bool owned, std::string name) : fd_(fd), owned_(owned), name_(std::move(name)) {}
+  FileCommands(int fd, bool owned, std::string name, const GameNames& names)
+      : fd_(fd), owned_(owned), name_(std::move(name)), parser_(names) {}
   ~FileCommands() override {
     if (owned_) rt::files::close(fd_);
   }
@@ -341,10 +334,10 @@ class FileCommands : public CommandSource {
 
 }  // namespace
 
-ParseResult parseScriptFile(const std::string& path) {
+ParseResult parseScriptFile(const std::string& path, const GameNames& names) {
   const bool standardInput = path == "-";
   const int fd = standardInput ? rt::files::kStandardInput : rt::files::openForReading(path);
-  if (fd < 0) return Parser().unreadable(std::strerror(errno));
+  if (fd < 0) return Parser(names).unreadable(std::strerror(errno));
   // Where the text begins (standard input may be part way into a file), or
   // -1: a pipe, read once and kept.
   const std::int64_t start = rt::files::position(fd);
@@ -356,9 +349,9 @@ ParseResult parseScriptFile(const std::string& path) {
   };
   ParseResult result;
   if (start < 0) {
-    result = parseScript(read);
+    result = parseScript(read, names);
   } else {
-    Parser checker(false);
+    Parser checker(names, false);
     std::vector<char> buffer(kReadChunk);
     while (true) {
       const std::ptrdiff_t n = read(buffer.data(), buffer.size());
@@ -373,22 +366,17 @@ ParseResult parseScriptFile(const std::string& path) {
     }
     if (result.ok && !rt::files::seek(fd, start)) {
       readError = errno;
-      result = Parser().unreadable("reading failed");
+      result = Parser(names).unreadable("reading failed");
     }
     if (result.ok) {
-      result.script.source = std::make_shared<FileCommands>(fd, !standardInput, shownName(standardInput ? "standard input" : path));
+      result.script.source = std::make_shared<FileCommands>(fd, !standardInput,
+                                                            rt::shownName(standardInput ? "standard input" : path), names);
       return result;
     }
   }
   if (!standardInput) rt::files::close(fd);
   if (result.unreadable) result.error.message = std::strerror(readError);
   return result;
-}
-
-std::string shownName(std::string_view name) {
-  // Quoting in full changes nothing but the two quotes around plain text.
-  std::string q = quoted(name, name.size());
-  return q.size() == name.size() + 2 ? std::string(name) : q;
 }
 
 }  // namespace recording

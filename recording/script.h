@@ -9,7 +9,7 @@
 //   wait MS          advance the clock
 //   key VK           one KeyDown
 //   repeat VK N MS   N KeyDowns, with `wait MS` between them (none after the last)
-//   click NAME       frmIntro, lblTitle, lblScroll or cmdExit
+//   click NAME       one of the controls the game names (game_names.h)
 //   dump             print the state as one JSON line
 //   # ...            a comment, to the end of the line
 #include <cstddef>
@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "recording/game_names.h"
 #include "runtime/forms/display.h"
 
 namespace recording {
@@ -60,7 +61,7 @@ struct Repeat {
   std::int64_t ms;
 };
 struct Click {
-  std::string_view target;  // one of the four names, in static storage
+  std::string_view target;  // one of the game's names, a view of what it handed in
 };
 struct Dump {};
 
@@ -78,6 +79,7 @@ class CommandSource {
 };
 
 struct Script {
+  GameNames names;  // the game's, as the script was read with them
   int width = kDefaultDisplayWidth;
   int height = kDefaultDisplayHeight;
   std::vector<Command> commands;
@@ -105,13 +107,13 @@ struct ParseResult {
   bool unreadable = false;
 };
 
-ParseResult parseScript(std::string_view text);
+ParseResult parseScript(std::string_view text, const GameNames& names);
 
 // The same parser on text read a piece at a time: `read` fills up to `size`
 // bytes of `buffer` and returns how many, 0 at the end of the text, or -1
 // when reading failed. Reading stops at the first error.
 using ReadFunction = std::function<std::ptrdiff_t(char* buffer, std::size_t size)>;
-ParseResult parseScript(const ReadFunction& read);
+ParseResult parseScript(const ReadFunction& read, const GameNames& names);
 
 // The script in the file at `path`, or on standard input for "-"; when it
 // cannot be read, `unreadable` with the system's reason. A file that can be
@@ -120,20 +122,10 @@ ParseResult parseScript(const ReadFunction& read);
 // reading as they are needed (`source`), so that a script of any length
 // takes the memory of one piece of it; a pipe is read once, and its
 // commands kept.
-ParseResult parseScriptFile(const std::string& path);
+ParseResult parseScriptFile(const std::string& path, const GameNames& names);
 
-// A token as messages show it: in single quotes, its first `shownBytes`
-// bytes (then "..."), every byte that is not printable ASCII, and the quote
-// and the backslash, written as \xHH, so stderr never gets raw control
-// bytes.
-std::string quoted(std::string_view token, std::size_t shownBytes = 32);
-
-// A file name as messages show it: as it is when it is plain printable
-// text, else quoted in full as the script parser quotes what it echoes.
-std::string shownName(std::string_view name);
-
-// The name a `click` may target, as a view of static storage, or an empty
-// view when `name` is none of frmIntro, lblTitle, lblScroll, cmdExit.
-std::string_view clickTarget(std::string_view name);
+// The name a `click` may target, as a view of the game's own, or an empty
+// view when `name` is none of them.
+std::string_view clickTarget(std::string_view name, const GameNames& names);
 
 }  // namespace recording

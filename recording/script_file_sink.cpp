@@ -7,8 +7,12 @@
 
 #include "recording/script.h"
 #include "runtime/system/files.h"
+#include "runtime/system/shown_text.h"
 
 namespace recording {
+
+using rt::shownName;
+
 namespace {
 
 using rt::files::Kind;

@@ -48,7 +48,7 @@ bool ScriptWriter::oneMore() {
 
 void ScriptWriter::click(std::int64_t t, const std::string& target) {
   // Only what a script can name; a click that reached nothing else did nothing.
-  if (clickTarget(target).empty() || !admit(t)) return;
+  if (clickTarget(target, names_).empty() || !admit(t)) return;
   waitUntil(t);
   if (!oneMore()) return;
   sink_.line("click " + target + "\n");
@@ -58,7 +58,12 @@ void ScriptWriter::closing(const rt::App& app) {
   if (!admit(app.now())) return;
   waitUntil(app.now());
   sink_.line("dump\n");
-  sink_.finish(stateLine(app) + "\n");
+  sink_.finish(stateLine(app, names_) + "\n");
+}
+
+void ScriptWriter::displayLost(const rt::App* app) {
+  if (app && started_) closing(*app);
+  if (afterDisplayLost) afterDisplayLost();
 }
 
 void ScriptWriter::ended(std::int64_t t) {

@@ -1,5 +1,6 @@
 #pragma once
-// A game written as a replay script as it is played: the `display` line
+// The recorder: a game written as a replay script as it is played, into a
+// sink (a file, or a page's memory), built the same way for each: the `display` line
 // first, then every key and click the program got with the `wait` that
 // brings the clock to it, and a final `dump` when the game ends, followed by
 // the state line that korvanth-replay prints last for that script. Where the
@@ -11,8 +12,10 @@
 // keys and clicks at one instant than a script may send, is recorded up to
 // there, and the sink told why the recording stops (script.h has the caps).
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "recording/game_names.h"
 #include "runtime/input/input_recorder.h"
 
 namespace recording {
@@ -48,15 +51,19 @@ class MemorySink : public ScriptSink {
 
 class ScriptWriter : public rt::InputRecorder {
  public:
-  explicit ScriptWriter(ScriptSink& sink) : sink_(sink) {}
+  // `names`: what the game's clicks and state lines name (see game_names.h).
+  ScriptWriter(ScriptSink& sink, const GameNames& names) : sink_(sink), names_(names) {}
 
   void start(int widthPixels, int heightPixels) override;
   void key(std::int64_t t, rt::Integer keyCode) override;
   void click(std::int64_t t, const std::string& target) override;
   void closing(const rt::App& app) override;
   void ended(std::int64_t t) override;
-
-  bool started() const { return started_; }
+  // The display gone: the recording ends as on a close request (once the
+  // game started), and then `afterDisplayLost` runs: the game's last words,
+  // for the program ends without returning to it.
+  void displayLost(const rt::App* app) override;
+  std::function<void()> afterDisplayLost;
 
  private:
   bool admit(std::int64_t t);
@@ -64,6 +71,7 @@ class ScriptWriter : public rt::InputRecorder {
   void waitUntil(std::int64_t t);
 
   ScriptSink& sink_;
+  GameNames names_;
   bool started_ = false;
   bool stopped_ = false;
   std::int64_t t_ = 0;  // the time the script's waits have reached

@@ -9,7 +9,7 @@
 
 namespace recording {
 
-std::string stateLine(const rt::App& app) {
+std::string stateLine(const rt::App& app, const GameNames& names) {
   rt::Json j;
   j.beginObject();
   j.key("t").value(static_cast<std::int64_t>(app.now()));
@@ -18,17 +18,14 @@ std::string stateLine(const rt::App& app) {
     j.value(std::string_view(shown->name()));
   else
     j.null();
-  j.key("intro");
-  const rt::Form* intro = app.findForm("frmIntro");
-  if (intro != nullptr && intro->loaded())
-    rt::writeFormState(j, *intro);
-  else
-    j.null();
-  j.key("battle");
-  if (const rt::Form* battle = app.findForm("frmBattle"))
-    rt::writeFormState(j, *battle);
-  else
-    j.null();
+  for (const auto& [key, name] : names.stateForms) {
+    j.key(key);
+    const rt::Form* form = app.findForm(std::string(name));
+    if (form != nullptr && form->loaded())
+      rt::writeFormState(j, *form);
+    else
+      j.null();
+  }
   j.endObject();
   return j.str();
 }

@@ -16,7 +16,7 @@ namespace {
 class Inputs {
  public:
   Inputs(const recording::Script& script, std::ostream& out, const RunOptions& options)
-      : timeline_(script), out_(out), options_(options) {}
+      : timeline_(script), names_(script.names), out_(out), options_(options) {}
 
   // Appends the next batch; false when the script has no more.
   bool refill(std::deque<rt::TimedInput>& queue) {
@@ -33,7 +33,7 @@ class Inputs {
       if (in.kind == rt::TimedInput::Dump) {
         if (!options_.printDumps) continue;
         in.kind = rt::TimedInput::Call;
-        in.call = [this] { out_ << recording::stateLine(*app_) << '\n'; };
+        in.call = [this] { out_ << recording::stateLine(*app_, names_) << '\n'; };
       }
       queue.push_back(std::move(in));
     }
@@ -53,6 +53,7 @@ class Inputs {
   }
 
   recording::Timeline timeline_;
+  recording::GameNames names_;
   std::ostream& out_;
   const RunOptions& options_;
   std::int64_t frames_ = 0;

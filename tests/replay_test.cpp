@@ -22,6 +22,7 @@
 #include "tests/support/expected.h"
 #include "replay/runner.h"
 #include "recording/script.h"
+#include "tests/support/game_names.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class StandInBattle : public rt::Form, public rt::DumpsVariables {
 };
 
 Script parsed(const std::string& text) {
-  ParseResult r = parseScript(text);
+  ParseResult r = parseScript(text, testsupport::kGameNames);
   EXPECT_TRUE(r.ok) << r.error.text();
   return r.script;
 }
@@ -258,7 +259,7 @@ class GameReplay : public testing::TestWithParam<std::string> {};
 
 TEST_P(GameReplay, PrintsTheExpectedLines) {
   const std::string name = GetParam();
-  ParseResult script = parseScript(readFile(replayDir() / (name + ".replay")));
+  ParseResult script = parseScript(readFile(replayDir() / (name + ".replay")), testsupport::kGameNames);
   ASSERT_TRUE(script.ok) << name << ".replay " << script.error.text();
 
   // The expected file: one line per printed line; '#' lines are notes.

@@ -13,6 +13,7 @@
 #include "tests/support/invariants.h"
 #include "replay/runner.h"
 #include "recording/script.h"
+#include "tests/support/game_names.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(ReplayTool, KeysHeldAtOneInstantKeepOneQueueEntryPerRunningTimer) {
       {"pause and resume", "click frmIntro\nwait 50\nrepeat 32 1 0\nrepeat 27 200001 0\nwait 1\n"},
   };
   for (const Case& c : cases) {
-    recording::ParseResult parsed = recording::parseScript(c.script);
+    recording::ParseResult parsed = recording::parseScript(c.script, testsupport::kGameNames);
     ASSERT_TRUE(parsed.ok) << parsed.error.text();
     std::string broken;
     std::size_t mostQueued = 0;

@@ -17,6 +17,7 @@
 #include "tests/support/script_pieces.h"
 #include "recording/script.h"
 #include "recording/timeline.h"
+#include "tests/support/game_names.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(ScriptParser, ReadsEveryCommandWithCommentsBlankLinesAndCrlf) {
       "click lblTitle\n"
       "click lblScroll\n"
       "dump";  // no newline after the last line
-  ParseResult r = parseScript(text);
+  ParseResult r = parseScript(text, testsupport::kGameNames);
   ASSERT_TRUE(r.ok) << r.error.text();
   EXPECT_EQ(r.script.width, 1366);
   EXPECT_EQ(r.script.height, 768);
@@ -116,14 +117,14 @@ TEST(ScriptParser, DefaultsAndLimitsThatAreAccepted) {
       {"display 40 30\r\n#" + std::string(kMaxLineBytes - 2, 'x') + "\r\n", 40, 30},
   };
   for (const Case& c : cases) {
-    ParseResult r = parseScript(c.text);
+    ParseResult r = parseScript(c.text, testsupport::kGameNames);
     ASSERT_TRUE(r.ok) << c.text << ": " << r.error.text();
     EXPECT_EQ(r.script.width, c.width) << c.text;
     EXPECT_EQ(r.script.height, c.height) << c.text;
     EXPECT_TRUE(r.script.commands.empty()) << c.text;
     expectSameInPieces(c.text, r);
   }
-  EXPECT_TRUE(parseScript("wait 0\nkey 0\nkey 255\nrepeat 13 1 0\nrepeat 32 1000000 0\nwait 1000000000\n").ok);
+  EXPECT_TRUE(parseScript("wait 0\nkey 0\nkey 255\nrepeat 13 1 0\nrepeat 32 1000000 0\nwait 1000000000\n", testsupport::kGameNames).ok);
 }
 
 TEST(ScriptParser, RefusesMalformedLinesWithTheFirstBadLineNumber) {
@@ -181,7 +182,7 @@ TEST(ScriptParser, RefusesMalformedLinesWithTheFirstBadLineNumber) {
       {"repeat 38 1000000 1000000000", "line 1: the script's waits add up to more than 1000000000 ms"},
   };
   for (const Case& c : cases) {
-    ParseResult r = parseScript(c.text);
+    ParseResult r = parseScript(c.text, testsupport::kGameNames);
     ASSERT_FALSE(r.ok) << "accepted: " << c.text;
     EXPECT_FALSE(r.unreadable);
     EXPECT_EQ(r.error.text(), c.error);
@@ -220,7 +221,7 @@ TEST(ScriptParser, CapsOfTheWholeScriptRefuseOnTheLineThatPassesThem) {
        "line 100001: the script asks for more than 100000 dumps"},
   };
   for (const Case& c : cases) {
-    const ParseResult r = parseScript(c.text);
+    const ParseResult r = parseScript(c.text, testsupport::kGameNames);
     ASSERT_FALSE(r.ok) << "accepted " << c.what;
     EXPECT_EQ(r.error.text(), c.error) << c.what;
     EXPECT_TRUE(r.script.commands.empty()) << c.what;
@@ -231,7 +232,7 @@ TEST(ScriptParser, CapsOfTheWholeScriptRefuseOnTheLineThatPassesThem) {
   // ten million sent by repeats, the dumps and the waits.
   const std::string atTheCaps = repeated(key, 9) + repeated("key 32\n", 999'999) + "click frmIntro\n" +
                                 "wait 1\n" + spread + repeated("dump\n", kMaxDumps) + "wait 999000000\n";
-  ParseResult r = parseScript(atTheCaps);
+  ParseResult r = parseScript(atTheCaps, testsupport::kGameNames);
   ASSERT_TRUE(r.ok) << r.error.text();
   EXPECT_EQ(r.script.inputs, 11'000'000);
   EXPECT_EQ(r.script.dumps, kMaxDumps);
@@ -259,14 +260,14 @@ TEST(ScriptParser, ReadsAPieceAtATimeKeepingOnlyTheCommands) {
 
   // A 100 MB script of long waits: refused at the waits cap, after reading
   // just past it.
-  ParseResult r = parseScript(endless("wait 1000\n", 100'000'000));
+  ParseResult r = parseScript(endless("wait 1000\n", 100'000'000), testsupport::kGameNames);
   EXPECT_EQ(r.error.text(), "line 1000001: the script's waits add up to more than 1000000000 ms");
   EXPECT_LE(handed, 10'000'010 + kChunk);
   EXPECT_EQ(r.script.commands.capacity(), 0u) << "a refused script keeps nothing";
 
   // Bytes without end and without a newline (/dev/zero): refused at the
   // line cap on the first read.
-  r = parseScript(endless(std::string(1, '\0'), INT64_MAX / 2));
+  r = parseScript(endless(std::string(1, '\0'), INT64_MAX / 2), testsupport::kGameNames);
   EXPECT_EQ(r.error.text(), "line 1: the line is longer than 4096 bytes");
   EXPECT_LE(handed, kChunk);
 
@@ -274,7 +275,7 @@ TEST(ScriptParser, ReadsAPieceAtATimeKeepingOnlyTheCommands) {
   // keeps is its three commands.
   const std::string comment = "# " + std::string(60, '-') + "\n", commands = "dump\nwait 100\nkey 32\n";
   const std::int64_t comments = 20'000'000 / comment.size() * comment.size();
-  r = parseScript(endless(comment, comments, commands));
+  r = parseScript(endless(comment, comments, commands), testsupport::kGameNames);
   ASSERT_TRUE(r.ok) << r.error.text();
   EXPECT_GT(handed, comments);
   EXPECT_EQ(describe(r.script), (std::vector<std::string>{"dump", "wait 100", "key 32"}));
@@ -295,7 +296,7 @@ TEST(ScriptParser, AFileOfAnyLengthIsReadAsAStream) {
     file << "display 960 540\nclick frmIntro\n" << repeated("wait 33\nkey 32\n", kKeys) << "dump\n";
   }
   ASSERT_GT(std::filesystem::file_size(path), 8u << 20);
-  ParseResult r = parseScriptFile(path.string());
+  ParseResult r = parseScriptFile(path.string(), testsupport::kGameNames);
   ASSERT_TRUE(r.ok) << r.error.text();
   EXPECT_EQ(r.script.width, 960);
   EXPECT_EQ(r.script.totalMs, 33 * kKeys);
@@ -316,7 +317,7 @@ TEST(ScriptParser, AFileOfAnyLengthIsReadAsAStream) {
   EXPECT_EQ(r.script.source->error(), "");
 
   // Changed after the check: the second reading stops at the bad line.
-  r = parseScriptFile(path.string());
+  r = parseScriptFile(path.string(), testsupport::kGameNames);
   ASSERT_TRUE(r.ok);
   {
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
@@ -360,7 +361,7 @@ TEST(ScriptParser, AFailedReadIsReportedNotTakenForTheEnd) {
       std::memcpy(buffer, c.before.data() + at, n);
       at += n;
       return static_cast<std::ptrdiff_t>(n);
-    });
+    }, testsupport::kGameNames);
     ASSERT_FALSE(r.ok) << c.what;
     EXPECT_EQ(r.unreadable, c.unreadable) << c.what;
     EXPECT_EQ(c.unreadable ? r.error.message : r.error.text(), c.error) << c.what;
@@ -390,7 +391,7 @@ TEST(ScriptParser, AnyBytesGiveAScriptOrAnErrorOnAnExistingLine) {
       else
         text += pieces[next() % pieces.size()];
     }
-    ParseResult r = parseScript(text);
+    ParseResult r = parseScript(text, testsupport::kGameNames);
     expectSameInPieces(text, r, {1 + next() % 5});
     std::int64_t lines = 1;
     for (char c : text) lines += c == '\n';

@@ -18,6 +18,7 @@
 #include "tests/support/invariants.h"
 #include "replay/runner.h"
 #include "recording/script.h"
+#include "tests/support/game_names.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVANTH_SANITIZED 1
@@ -43,7 +44,7 @@ std::string soakScript() {
 TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
   std::string text = soakScript();
   ASSERT_FALSE(text.empty()) << "bench/scripts/soak.replay is missing";
-  recording::ParseResult parsed = recording::parseScript(text);
+  recording::ParseResult parsed = recording::parseScript(text, testsupport::kGameNames);
   ASSERT_TRUE(parsed.ok) << parsed.error.text();
   ASSERT_GE(parsed.script.totalMs, 3600 * 1000);
 
@@ -95,7 +96,7 @@ TEST(Soak, AnHourOfBattleKeepsEveryInvariant) {
 class Displays : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(Displays, ThreeMinutesOfBattleStayWithinTheScreensMargins) {
-  recording::ParseResult parsed = recording::parseScript(soakScript());
+  recording::ParseResult parsed = recording::parseScript(soakScript(), testsupport::kGameNames);
   ASSERT_TRUE(parsed.ok) << parsed.error.text();
   recording::Script script = parsed.script;
   script.width = GetParam().first;

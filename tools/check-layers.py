@@ -113,16 +113,16 @@ def self_test():
         t = pathlib.Path(tmp)
         for rel, text in {
             "runtime/forms/form.h": "#include <vector>\n",
-            "runtime/forms/app.cpp": '#include "runtime/window/sdl_backend.h"\n',  # a core file up to the window
+            "runtime/forms/app.cpp": '#include "runtime/window/window_backend.h"\n',  # a core file up to the window
             "runtime/drawing/compose.cpp": '#include "runtime/forms/form.h"\n#include <SDL.h>\n',  # SDL outside
-            "runtime/window/sdl_backend.h": '#include "runtime/drawing/compose.h"\n#include <SDL.h>\n',
+            "runtime/window/window_backend.h": '#include "runtime/drawing/compose.h"\n#include <SDL.h>\n',
             "backdrop/starfield.h": '#include "runtime/forms/form.h"\n',
             "backdrop/hyperspace.h": '#include "battle/frm_battle.h"\n',  # up
             "battle_state/battle_state.h": '#include "backdrop/starfield.h"\n',
             "combat/player_guns.h": '#include "battle_state/battle_state.h"\n',
             "intro/frm_intro.h": '#include "combat/player_guns.h"\n',  # sideways
             "battle/frm_battle.h": '#include "combat/player_guns.h"\n#include "intro/frm_intro.h"\n',
-            "game/main.cpp": '#include "battle/frm_battle.h"\n#include "runtime/window/sdl_backend.h"\n',
+            "game/main.cpp": '#include "battle/frm_battle.h"\n#include "runtime/window/window_backend.h"\n',
         }.items():
             (t / rel).parent.mkdir(parents=True, exist_ok=True)
             (t / rel).write_text(text)

@@ -2,8 +2,8 @@
 // Full screen or a window showing the same logical display: the run time's
 // own keys (Alt+Enter, F11) ask for the other mode, requests coalesce until
 // the turn of the loop ends, and the platform then carries out the last one
-// (sdl_platform.h).
-#include "runtime/window/sdl_platform.h"
+// (platform.h).
+#include "runtime/window/platform.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "runtime/window/sdl_platform.h"
+#include "runtime/window/platform.h"
 
 namespace rt {
 namespace {

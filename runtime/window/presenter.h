@@ -3,7 +3,7 @@
 // logical display's size (a form of another size as its top left part on
 // black), the note on how to stop a recording being shown over it for its
 // first seconds, and the frame handed to the platform, which enlarges it
-// onto the screen (sdl_platform.h). A frame is made only when something may
+// onto the screen (platform.h). A frame is made only when something may
 // have changed, when one is due (pacing.h) and when the window can show it.
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@
 #include "runtime/drawing/frame_buffer.h"
 #include "runtime/forms/app.h"
 #include "runtime/window/pacing.h"
-#include "runtime/window/sdl_platform.h"
+#include "runtime/window/platform.h"
 
 namespace rt {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/window/sdl_backend.h"
+#include "runtime/window/window_backend.h"
 
 namespace rt {
 
@@ -22,35 +22,29 @@ struct Running {
   std::string name;  // for messages
   InputRecorder* recorder = nullptr;
   App* app = nullptr;
-  const SdlBackend* backend = nullptr;
+  const WindowBackend* backend = nullptr;
 } running;
 
-}  // namespace
-
-void platform::displayLost(const std::string& display) {
-  // Nothing can be shown or asked of the display again, and the call that
-  // found out cannot return: the recording is finished here, with the
-  // program's state as it stands between two inputs, and the process ends.
-  static bool once = false;
-  if (!once) {
-    once = true;
-    std::fprintf(stderr, "%s: the display %s was lost\n", running.name.c_str(), display.c_str());
-    std::fflush(stderr);
-    const bool closed = running.backend && running.backend->closedFromOutside();
-    if (running.recorder && !closed) running.recorder->displayLost(running.app);
-  }
-  std::fflush(nullptr);
-  std::_Exit(1);
+// The display gone: nothing can be shown or asked of it again, and the
+// platform ends the process once this returns. The recording is finished
+// here, with the program's state as it stands between two inputs.
+void displayLost(const std::string& display) {
+  std::fprintf(stderr, "%s: the display %s was lost\n", running.name.c_str(), display.c_str());
+  std::fflush(stderr);
+  const bool closed = running.backend && running.backend->closedFromOutside();
+  if (running.recorder && !closed) running.recorder->displayLost(running.app);
 }
+
+}  // namespace
 
 int runInWindow(const char* title, const std::function<void(App&)>& program, const WindowOptions& options) {
   // Messages start with the program's name: its title, as a command is spelt.
   std::string name = title;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   running = {name, options.input.recorder, nullptr, nullptr};
-  std::unique_ptr<SdlBackend> backend;
+  std::unique_ptr<WindowBackend> backend;
   try {
-    backend = std::make_unique<SdlBackend>(title, options);
+    backend = std::make_unique<WindowBackend>(title, options, displayLost);
   } catch (const DisplayUnavailable& e) {
     std::fprintf(stderr, "%s: no display available (%s)\n", name.c_str(), e.what());
     return 1;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <string>
 
 #include "battle/frm_battle.h"
@@ -25,6 +26,7 @@
 #include "tests/support/json_reader.h"
 #include "recording/state_line.h"
 #include "runtime/headless/headless.h"
+#include "tests/support/game_names.h"
 
 namespace {
 
@@ -41,7 +43,6 @@ constexpr Display kDisplays[] = {{800, 600}, {960, 540},  {1366, 768}, {2184, 21
                                  {8, 8},     {2184, 8},   {8, 2176},   {40, 30}};
 
 constexpr rt::Integer kKeys[] = {13, 27, 32, 37, 38, 39, 40};
-const char* const kTargets[] = {"frmIntro", "lblTitle", "lblScroll", "cmdExit"};
 
 rt::Integer keyFor(std::uint8_t argument) {
   const unsigned pick = argument % 8u;
@@ -122,12 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         queue.push_back(rt::TimedInput::key(t, keyFor(argument)));
         break;
       case 5:
-        queue.push_back(rt::TimedInput::click(t, kTargets[argument % 4u]));
+        queue.push_back(rt::TimedInput::click(t, std::string(korvanth::kClickTargets[argument % std::size(korvanth::kClickTargets)])));
         break;
       case 6:
         queue.push_back(rt::TimedInput::callAt(t, [&app, n = command] {
           std::string error;
-          const std::string line = recording::stateLine(*app);
+          const std::string line = recording::stateLine(*app, testsupport::kGameNames);
           if (!replaytest::parseJson(line, error))
             broken("the dump line is not JSON (" + error + "): " + line.substr(0, 200), n, app->now());
         }));

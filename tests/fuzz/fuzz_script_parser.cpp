@@ -16,6 +16,7 @@
 
 #include "tests/support/script_pieces.h"
 #include "recording/script.h"
+#include "tests/support/game_names.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ void checkScript(const Script& script) {
       repeatKeys += r->count;
       atOnce = r->ms == 0 ? atOnce + r->count : r->count > 1 ? 1 : atOnce + 1;
     } else if (const auto* c = std::get_if<Click>(&command)) {
-      // One of the four names, viewed where they are kept, never in the text.
-      expect(!c->target.empty() && clickTarget(c->target).data() == c->target.data(),
+      // One of the game's names, viewed where they are kept, never in the text.
+      expect(!c->target.empty() && clickTarget(c->target, testsupport::kGameNames).data() == c->target.data(),
              "click target not one of the kept names", std::string(c->target));
       ++inputs;
       ++atOnce;
@@ -102,7 +103,7 @@ using scripttest::parseInPieces;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const ParseResult result = parseScript(text);
+  const ParseResult result = parseScript(text, testsupport::kGameNames);
   const ParseResult streamed = parseInPieces(text, 1 + size % 7);
   expect(!streamed.unreadable && streamed.ok == result.ok, "the text read in pieces parses otherwise");
   expect(result.ok ? sameScript(streamed.script, result.script) : streamed.error.text() == result.error.text(),
@@ -119,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   checkScript(result.script);
-  const ParseResult again = parseScript(written(result.script));
+  const ParseResult again = parseScript(written(result.script), testsupport::kGameNames);
   expect(again.ok, "the script written out does not read back", again.error.text());
   expect(sameScript(result.script, again.script), "the script written out reads back different");
   return 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "recording/script.h"
+#include "tests/support/game_names.h"
 
 namespace scripttest {
 
@@ -16,7 +17,7 @@ inline recording::ParseResult parseInPieces(std::string_view text, std::size_t p
     std::memcpy(buffer, text.data() + at, n);
     at += n;
     return static_cast<std::ptrdiff_t>(n);
-  });
+  }, testsupport::kGameNames);
 }
 
 }  // namespace scripttest

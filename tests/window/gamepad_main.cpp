@@ -16,7 +16,7 @@
 
 #include "battle/frm_battle.h"
 #include "battle/program.h"
-#include "runtime/window/sdl_backend.h"
+#include "runtime/window/window_backend.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ int main() {
   };
 
   int status = rt::runInWindow("Korvanth gamepad test", [&](rt::App& app) {
-    auto& window = dynamic_cast<rt::SdlBackend&>(*app.backend());
+    auto& window = dynamic_cast<rt::WindowBackend&>(*app.backend());
     auto battle = [&app]() -> korvanth::FrmBattle& {
       return *static_cast<korvanth::FrmBattle*>(app.findForm("frmBattle"));
     };
@@ -184,13 +184,13 @@ int main() {
          [&] { pad->button(SDL_CONTROLLER_BUTTON_BACK, true); }},  // "Abort Mission": the game ends
     };
     std::size_t next = 0;
-    std::int64_t stepStartNs = rt::SdlBackend::monotonicNs();
+    std::int64_t stepStartNs = rt::WindowBackend::monotonicNs();
     window.afterCompose = [&](std::int64_t) {
       while (next < steps.size() && steps[next].ready()) {
         steps[next++].act();
-        stepStartNs = rt::SdlBackend::monotonicNs();
+        stepStartNs = rt::WindowBackend::monotonicNs();
       }
-      const double waited = static_cast<double>(rt::SdlBackend::monotonicNs() - stepStartNs) / 1e9;
+      const double waited = static_cast<double>(rt::WindowBackend::monotonicNs() - stepStartNs) / 1e9;
       if (next < steps.size() && waited > kStepSeconds) {
         check(false, std::string("waited ") + std::to_string(static_cast<int>(kStepSeconds)) + " s for " +
                          steps[next].waitsFor);

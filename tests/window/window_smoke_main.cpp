@@ -13,7 +13,7 @@
 
 #include "runtime/forms/app.h"
 #include "runtime/forms/form.h"
-#include "runtime/window/sdl_backend.h"
+#include "runtime/window/window_backend.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ std::string joined(const std::vector<T>& items) {
 int main() {
   Seen seen;
   int status = rt::runInWindow("Korvanth window test", [&seen](rt::App& app) {
-    auto* window = dynamic_cast<rt::SdlBackend*>(app.backend());
+    auto* window = dynamic_cast<rt::WindowBackend*>(app.backend());
     const rt::DisplayLayout& d = window->layout();
     std::printf("display %d %d %g %d %d\n", d.width, d.height, d.placement.scale, d.placement.dest.x,
                 d.placement.dest.y);

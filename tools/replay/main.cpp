@@ -30,6 +30,7 @@
 #include "battle/program.h"
 #include "replay/runner.h"
 #include "recording/script.h"
+#include "runtime/system/shown_text.h"
 
 namespace {
 
@@ -121,10 +122,10 @@ int replayMain(int argc, char** argv) {
   const std::optional<std::string> given = scriptPath(argc, argv, status);
   if (!given) return status;
   const std::string& path = *given;
-  recording::ParseResult parsed = recording::parseScriptFile(path);
+  recording::ParseResult parsed = recording::parseScriptFile(path, {korvanth::kClickTargets, korvanth::kStateForms});
   if (parsed.unreadable) {
     // (Quoted when it is not plain text: a name's bytes never reach the terminal raw.)
-    std::cerr << (path == "-" ? "standard input" : recording::shownName(path)) << ": " << parsed.error.message << '\n';
+    std::cerr << (path == "-" ? "standard input" : rt::shownName(path)) << ": " << parsed.error.message << '\n';
     return 2;
   }
   if (!parsed.ok) {

@@ -64,7 +64,7 @@ int screenshotMain(int argc, char** argv) {
                  kMinScale, kMaxScale, kMinScreenSide, kMaxScreenSide, argv[3]);
     return 2;
   }
-  const recording::ParseResult parsed = recording::parseScriptFile(argv[1]);
+  const recording::ParseResult parsed = recording::parseScriptFile(argv[1], {korvanth::kClickTargets, korvanth::kStateForms});
   if (parsed.unreadable) {
     std::fprintf(stderr, "%s: %s\n", argv[1], parsed.error.message.c_str());
     return 2;

@@ -1,16 +1,15 @@
 // A screen drawn through an SDL renderer, as in a window on a desktop and on
 // Windows: the frame is uploaded into a streaming texture at the logical
-// size and enlarged into the renderer's output. The platform's resize,
-// present and outputSize for such a screen are in sdl_renderer_screen.cpp;
-// these helpers serve the platform files that open one. (A page puts its
-// frames into the canvas itself.)
+// size and enlarged into the renderer's output: the platform's resize,
+// present and outputSize for such a screen, and helpers for the platforms
+// that open one. (A page puts its frames into the canvas itself.)
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
 
-#include "runtime/window/sdl_platform.h"
+#include "runtime/window/platform.h"
 
 namespace rt::platform {
 

@@ -1,4 +1,4 @@
-#include "runtime/window/sdl_events.h"
+#include "runtime/window/event_translator.h"
 
 #include <SDL.h>
 
@@ -39,21 +39,21 @@ bool padControlFor(Uint8 button, PadControl& control) {
 }  // namespace
 
 // The game controllers plugged in, by SDL's instance id.
-struct SdlEvents::Pads {
+struct EventTranslator::Pads {
   std::unordered_map<SDL_JoystickID, SDL_GameController*> open;
   ~Pads() {
     for (auto& [id, pad] : open) SDL_GameControllerClose(pad);
   }
 };
 
-SdlEvents::SdlEvents(WindowInput& input, platform::Screen& screen, FullScreen& fullScreen)
+EventTranslator::EventTranslator(WindowInput& input, platform::Screen& screen, FullScreen& fullScreen)
     : input_(input), screen_(screen), fullScreen_(fullScreen), pads_(std::make_unique<Pads>()) {}
 
-SdlEvents::~SdlEvents() = default;
+EventTranslator::~EventTranslator() = default;
 
-void SdlEvents::closePads() { pads_ = std::make_unique<Pads>(); }  // the old ones close as they go
+void EventTranslator::closePads() { pads_ = std::make_unique<Pads>(); }  // the old ones close as they go
 
-bool SdlEvents::take() {
+bool EventTranslator::take() {
   SDL_PumpEvents();
   if (platform::closeRequested()) input_.closeRequest(monotonicNs());
   SDL_Event e;
@@ -61,7 +61,7 @@ bool SdlEvents::take() {
   return std::exchange(redraw_, false);
 }
 
-void SdlEvents::translate(const SDL_Event& e) {
+void EventTranslator::translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       input_.closeRequest(readingOf(e.common.timestamp));
@@ -116,7 +116,7 @@ void SdlEvents::translate(const SDL_Event& e) {
   }
 }
 
-void SdlEvents::translateKey(const SDL_KeyboardEvent& key) {
+void EventTranslator::translateKey(const SDL_KeyboardEvent& key) {
   const SDL_Keysym& k = key.keysym;
   const bool alt = (k.mod & KMOD_ALT) != 0;
   const bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
@@ -133,7 +133,7 @@ void SdlEvents::translateKey(const SDL_KeyboardEvent& key) {
   input_.keyDown(ns, k.scancode, virtualKeyFor(k), shiftStateFor(k.mod), key.repeat != 0);
 }
 
-void SdlEvents::translateController(const SDL_Event& e) {
+void EventTranslator::translateController(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
@@ -167,7 +167,7 @@ void SdlEvents::translateController(const SDL_Event& e) {
   }
 }
 
-std::optional<std::pair<Single, Single>> SdlEvents::logicalPoint(int windowX, int windowY) const {
+std::optional<std::pair<Single, Single>> EventTranslator::logicalPoint(int windowX, int windowY) const {
   // Window points to output pixels (more of them on a high-DPI screen), then
   // to the logical pixel under the pointer.
   int ww = 0, wh = 0, ow = 0, oh = 0;

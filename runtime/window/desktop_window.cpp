@@ -1,12 +1,12 @@
 // A window on a desktop, under X11 and on Windows alike: the platform calls
 // that are the same for both, and what their own files share.
-#include "runtime/window/sdl_desktop_window.h"
+#include "runtime/window/desktop_window.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/window/host_recording.h"
-#include "runtime/window/sdl_renderer_screen.h"
+#include "runtime/window/renderer_screen.h"
 
 namespace rt::platform {
 namespace {

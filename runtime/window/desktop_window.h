@@ -1,16 +1,13 @@
-// What a window on a desktop does alike under X11 and on Windows, beside
-// drawing through an SDL renderer (sdl_renderer_screen.h): the platform's
-// waits, device resets, form shown and end are written once in
-// sdl_desktop_window.cpp;
-// these helpers serve the two platform files' open, close, drawableFits and
-// setFullScreen.
+// What a window on a desktop does alike under X11 and on Windows: the
+// platform's waits, device resets, form shown and end, written once, and
+// helpers for the two platforms' open, close, drawableFits and setFullScreen.
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
 
-#include "runtime/window/sdl_platform.h"
+#include "runtime/window/platform.h"
 
 namespace rt::platform {
 

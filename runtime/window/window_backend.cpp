@@ -1,8 +1,9 @@
-#include "runtime/window/sdl_backend.h"
+#include "runtime/window/window_backend.h"
 
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 
 #include "runtime/forms/form.h"
 
@@ -14,9 +15,10 @@ constexpr std::int64_t kNoticeNs = 5'000'000'000;
 
 }  // namespace
 
-SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
+WindowBackend::WindowBackend(const char* title, const WindowOptions& options,
+                             platform::DisplayLost whenDisplayLost)
     : options_(options), input_(clock_, options.input) {
-  platform::prepare();
+  platform::prepare(std::move(whenDisplayLost));
   std::string error;
   platform::keepClear(options.keepClear);
   screen_ = platform::open(title, {options.designWidth, options.designHeight}, error);
@@ -37,16 +39,16 @@ SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
   if (options_.input.feed) presenter_.showNotice(monotonicNs() + kNoticeNs);
 }
 
-SdlBackend::~SdlBackend() {
+WindowBackend::~WindowBackend() {
   events_.closePads();
   platform::close(screen_);
 }
 
-void SdlBackend::runUntil(App& app, const std::function<bool()>& done) {
+void WindowBackend::runUntil(App& app, const std::function<bool()>& done) {
   while (!done() && step(app, done)) waitForWork(app);
 }
 
-bool SdlBackend::step(App& app, const std::function<bool()>& done) {
+bool WindowBackend::step(App& app, const std::function<bool()>& done) {
   clock_.frame(monotonicNs());
   if (events_.take()) presenter_.redraw();
   // Input in arrival order, each after the ticks due before it arrived,
@@ -60,7 +62,7 @@ bool SdlBackend::step(App& app, const std::function<bool()>& done) {
   return true;
 }
 
-void SdlBackend::tellShown(App& app) {
+void WindowBackend::tellShown(App& app) {
   const Form* form = app.activeForm();
   const std::string& name = form ? form->name() : std::string();
   const std::string& backControl = options_.input.backButtonClicks;
@@ -71,7 +73,7 @@ void SdlBackend::tellShown(App& app) {
   platform::formShown(name, back);
 }
 
-void SdlBackend::waitForWork(App& app) {
+void WindowBackend::waitForWork(App& app) {
   if (input_.waiting() || fullScreen_.wanted()) return;
   // Wake for the next due tick (at its exact time on the clock, so ticks
   // never drift), for the next frame when one is wanted, for a held pad

@@ -1,7 +1,7 @@
 // The window on a Linux desktop: full screen on X11 (or Wayland, where one
 // is announced), SIGINT, SIGTERM and SIGHUP as close requests, and a window
 // that survives what other programs do to it (made huge, or destroyed). What
-// it does as the window on Windows does is in sdl_desktop_window.cpp.
+// it does as the window on Windows does is in desktop_window.cpp.
 #include <GL/glx.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -13,12 +13,15 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
-#include "runtime/window/sdl_desktop_window.h"
-#include "runtime/window/sdl_platform.h"
-#include "runtime/window/sdl_renderer_screen.h"
+#include "runtime/window/desktop_window.h"
+#include "runtime/window/platform.h"
+#include "runtime/window/renderer_screen.h"
 
 namespace rt::platform {
 namespace {
@@ -66,12 +69,22 @@ int onXError(Display* display, XErrorEvent* e) {
   return previousErrorHandler ? previousErrorHandler(display, e) : 0;
 }
 
+// What the program does when the display is gone (see prepare).
+DisplayLost displayLost;
+
 // The connection to the X server broken (the server ended): Xlib ends the
-// process if this returns, so it hands over to the backend, which finishes
-// what the program leaves behind and ends it with its own message.
-int onXIOError(Display* display) {
-  const char* name = display ? DisplayString(display) : nullptr;
-  platform::displayLost(name && *name ? name : "(unnamed)");
+// process if this returns, so the program is told first, once (finishing what
+// it leaves behind may find the connection broken again), and the process
+// then ends here.
+[[noreturn]] int onXIOError(Display* display) {
+  static bool told = false;
+  if (!told && displayLost) {
+    told = true;
+    const char* name = display ? DisplayString(display) : nullptr;
+    displayLost(name && *name ? name : "(unnamed)");
+  }
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 // Whether a window manager runs that supports full-screen windows; without
@@ -151,7 +164,8 @@ bool drawsWithSoftwareGL(SDL_Renderer* renderer) {
 }
 }  // namespace
 
-void prepare() {
+void prepare(DisplayLost whenDisplayLost) {
+  displayLost = std::move(whenDisplayLost);
   // Ours before SDL's: SDL passes on to the handler it found, and puts it
   // back when it quits, so errors about a window another program destroyed
   // are ignored to the very end (SDL's own connections included).

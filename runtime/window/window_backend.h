@@ -1,14 +1,10 @@
 #pragma once
 // The window backend: one window that shows whichever form is shown, SDL2
 // underneath, on a desktop and on Windows (full screen) and in a web page (a
-// canvas); what differs between them is in sdl_platform.h. Each turn of its
-// loop (step) takes SDL's events (sdl_events.h) into the window's input
-// rules (runtime/input/window_input.h: what the program gets, and when),
-// runs the ticks and inputs due on the real clock (real_clock.h), presents
-// a frame if one is due (presenter.h; sharply scaled, sharp_scaler.h) and
-// carries out a full-screen request
-// (full_screen.h); between turns it sleeps until the next thing due
-// (pacing.h). Only this folder touches SDL; the game sees the run time alone.
+// canvas). Each turn of its loop (step) takes SDL's events into the window's
+// input rules (what the program gets, and when), runs the ticks and inputs
+// due on the real clock, presents a frame if one is due and carries out a
+// full-screen request; between turns it sleeps until the next thing due.
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -18,12 +14,12 @@
 #include "runtime/forms/display.h"
 #include "runtime/input/real_clock.h"
 #include "runtime/input/window_input.h"
+#include "runtime/window/event_translator.h"
 #include "runtime/window/full_screen.h"
 #include "runtime/window/pacing.h"
 #include "runtime/window/presenter.h"
-#include "runtime/window/run_in_window.h"
-#include "runtime/window/sdl_events.h"
-#include "runtime/window/sdl_platform.h"
+#include "runtime/window/platform.h"
+#include "runtime/window/window_options.h"
 
 namespace rt {
 
@@ -32,14 +28,15 @@ struct DisplayUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class SdlBackend : public Backend {
+class WindowBackend : public Backend {
  public:
   // Opens the window; the real clock starts when it returns. Throws
-  // DisplayUnavailable.
-  SdlBackend(const char* title, const WindowOptions& options = {});
-  ~SdlBackend() override;
-  SdlBackend(const SdlBackend&) = delete;
-  SdlBackend& operator=(const SdlBackend&) = delete;
+  // DisplayUnavailable. `whenDisplayLost`: see platform::prepare.
+  WindowBackend(const char* title, const WindowOptions& options = {},
+                platform::DisplayLost whenDisplayLost = nullptr);
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
 
   // The logical display chosen for the screen at start; it stays for the
   // whole run, in full screen and in a window.
@@ -83,7 +80,7 @@ class SdlBackend : public Backend {
   FullScreen fullScreen_;
   RealClock clock_{0};
   WindowInput input_;
-  SdlEvents events_{input_, screen_, fullScreen_};
+  EventTranslator events_{input_, screen_, fullScreen_};
   Pacing pacing_;
   Presenter presenter_{screen_};
   std::string shownForm_;  // as last told

@@ -10,19 +10,19 @@
 
 #include "runtime/input/window_input.h"
 #include "runtime/window/full_screen.h"
-#include "runtime/window/sdl_platform.h"
+#include "runtime/window/platform.h"
 
 union SDL_Event;
 struct SDL_KeyboardEvent;
 
 namespace rt {
 
-class SdlEvents {
+class EventTranslator {
  public:
-  SdlEvents(WindowInput& input, platform::Screen& screen, FullScreen& fullScreen);
-  ~SdlEvents();
-  SdlEvents(const SdlEvents&) = delete;
-  SdlEvents& operator=(const SdlEvents&) = delete;
+  EventTranslator(WindowInput& input, platform::Screen& screen, FullScreen& fullScreen);
+  ~EventTranslator();
+  EventTranslator(const EventTranslator&) = delete;
+  EventTranslator& operator=(const EventTranslator&) = delete;
 
   // Takes every event SDL has, and a close request from outside SDL's
   // events; true when the window must be drawn anew.

@@ -1,14 +1,10 @@
 #pragma once
 // What differs between a window on a Linux desktop, the canvas of a web page
-// and a window on Windows. The window backend (sdl_backend.cpp) is the same
-// on all; each platform has its own implementation file:
-// sdl_platform_x11.cpp (X11, or Wayland where one is announced: a
-// full-screen window, signals), sdl_platform_browser.cpp (a canvas on a
-// page, the browser's animation frames, through the page's bridge
-// page_bridge.js) and sdl_platform_windows.cpp (a full-screen window on
-// Windows, aware of the monitor's DPI). What the X11 and Windows windows do
-// alike is written once: sdl_desktop_window.cpp and sdl_renderer_screen.cpp.
+// and a window on Windows: the backend is the same on all, and each platform
+// implements these functions once (the folder's CMakeLists.txt names the
+// files).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +17,15 @@ struct SDL_Texture;
 
 namespace rt::platform {
 
-// Before SDL starts: hints, and the signals that end the program.
-void prepare();
+// What the program does when its display is gone for good (an X server that
+// ended), called from inside the call that found out: it finishes what it
+// leaves behind (a recording), and the platform then ends the process, for
+// that call cannot return. `display` names it for the message.
+using DisplayLost = std::function<void(const std::string& display)>;
+
+// Before SDL starts: hints, the signals that end the program, and what to do
+// should the display be lost (nothing but the end of the process: none).
+void prepare(DisplayLost whenDisplayLost);
 
 // Called by a program before it makes files that are finished when its
 // window closes (a recording): SIGINT, SIGTERM and SIGHUP are held back
@@ -97,10 +100,5 @@ void formShown(const std::string& form, bool backReachable);
 
 // The program has ended with `status` (a page shows that it has).
 void ended(int status);
-
-// Called by a platform whose display is gone for good (an X server that
-// ended), from inside the call that found out: the backend ends the
-// program, and this never returns. `display` names it for the message.
-[[noreturn]] void displayLost(const std::string& display);
 
 }  // namespace rt::platform

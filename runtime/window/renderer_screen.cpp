@@ -1,6 +1,6 @@
 // A screen drawn through an SDL renderer: what a window does alike on a
 // desktop and on Windows.
-#include "runtime/window/sdl_renderer_screen.h"
+#include "runtime/window/renderer_screen.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,19 +4,19 @@
 // console: its close requests are the window's own (the close button,
 // Alt+F4, Task Manager's "End task"), which SDL reports as on any desktop.
 // What it does as the window on a Linux desktop does is in
-// sdl_desktop_window.cpp.
+// desktop_window.cpp.
 #include <SDL.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "runtime/window/sdl_desktop_window.h"
-#include "runtime/window/sdl_platform.h"
-#include "runtime/window/sdl_renderer_screen.h"
+#include "runtime/window/desktop_window.h"
+#include "runtime/window/platform.h"
+#include "runtime/window/renderer_screen.h"
 
 namespace rt::platform {
 
-void prepare() {
+void prepare(DisplayLost) {  // a display that is there for as long as the program
   // The program's own main is called as it is (see main_windows.cpp), not
   // through SDL's.
   SDL_SetMainReady();

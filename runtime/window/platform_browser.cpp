@@ -18,7 +18,7 @@
 #include "runtime/forms/page_display.h"
 #include "runtime/window/host_recording.h"
 #include "runtime/window/page_bridge.h"
-#include "runtime/window/sdl_platform.h"
+#include "runtime/window/platform.h"
 
 namespace rt::platform {
 namespace {
@@ -87,7 +87,7 @@ constexpr SDL_JoystickID kTouchPad = -2;
 
 }  // namespace
 
-void prepare() {
+void prepare(DisplayLost) {  // a display that is there for as long as the program
   // Our waits give control back to the browser; SDL need not do it again
   // after every frame.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
