@@ -37,17 +37,7 @@ case "${1:-}" in
   *) echo "usage: bash tools/install-deps.sh [--package|--tests]" >&2; exit 2 ;;
 esac
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "install-deps.sh: missing packages (${missing[*]}); run as root or install sudo" >&2; exit 1; }
-    sudo="sudo"
-  fi
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+die() { echo "install-deps.sh: $*" >&2; exit 1; }
+# shellcheck source=lib/install-packages.sh
+source "$(dirname "$0")/lib/install-packages.sh"
+install_missing_packages "${packages[@]}"

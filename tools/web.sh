@@ -24,6 +24,7 @@ jobs=$(nproc)
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Bump when a library's build options change: its next run rebuilds it.
 recipe=1
+giflib_make=(emmake make)
 
 # Installing packages, fetching Debian's sources and building each library
 # once: shared with tools/windows.sh.
@@ -68,12 +69,6 @@ build_freetype() {  # <source> <build> <prefix>
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &&
   cmake --build "$2" -j "$jobs" &&
   cmake --install "$2"
-}
-
-build_giflib() {  # <source> <build> <prefix>: the library part of its Makefile
-  emmake make -C "$1" -j "$jobs" libgif.a CFLAGS="-std=gnu99 -O2 -Wall" &&
-  install -D -m 644 "$1/libgif.a" "$3/lib/libgif.a" &&
-  install -D -m 644 "$1/gif_lib.h" "$3/include/gif_lib.h"
 }
 
 # ---------------------------------------------------------------------------

@@ -26,6 +26,7 @@ jobs=$(nproc)
 # Bump when a library's build options change: its next run rebuilds it.
 recipe=1
 mingw=x86_64-w64-mingw32
+giflib_make=(make CC="$mingw-gcc-posix" AR="$mingw-ar")
 wine=/usr/lib/wine/wine64
 
 # Installing packages, fetching Debian's sources and building each library
@@ -64,13 +65,6 @@ build_freetype() {
   cmake --build "$2" -j "$jobs" &&
   cmake --install "$2" &&
   install -D -m 644 "$1/docs/FTL.TXT" "$3/share/licenses/FreeType.txt"
-}
-
-build_giflib() {  # the library part of its Makefile
-  make -C "$1" -j "$jobs" libgif.a CC="$mingw-gcc-posix" AR="$mingw-ar" CFLAGS="-std=gnu99 -O2 -Wall" &&
-  install -D -m 644 "$1/libgif.a" "$3/lib/libgif.a" &&
-  install -D -m 644 "$1/gif_lib.h" "$3/include/gif_lib.h" &&
-  install -D -m 644 "$1/COPYING" "$3/share/licenses/giflib.txt"
 }
 
 # ---------------------------------------------------------------------------

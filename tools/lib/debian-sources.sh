@@ -5,27 +5,14 @@
 # The sourcing script defines die() and sets, before sourcing:
 #   cache      the cache folder (apt/, logs/ and one prefix per library)
 #   recipe     bumped when a library's build options change
+#   jobs       how many jobs a library's build runs
+#   giflib_make  the make command giflib is built with, and its variables
 # and, before build_library: toolchain, the compiler's name and version
 # (written in each library's stamp: a new compiler rebuilds them).
 
-# ---------------------------------------------------------------------------
-# Installs the Debian packages named that are missing (as root, or with sudo).
-install_missing_packages() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    local sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-      command -v sudo >/dev/null || die "missing packages (${missing[*]}); run as root or install sudo"
-      sudo="sudo"
-    fi
-    echo "== installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  fi
-}
+# Packages installed when missing: install_missing_packages.
+# shellcheck source=install-packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh"
 
 # One run at a time per cache (two clones may share it): holds a lock on
 # file descriptor 9 until the script ends.
@@ -164,8 +151,17 @@ build_library() {
   rm -rf "$work"
 }
 
+# giflib, the same recipe for every platform: the library part of its
+# Makefile, run with the caller's make ($giflib_make), its header and licence.
+build_giflib() {  # <source> <build> <prefix>
+  "${giflib_make[@]}" -C "$1" -j "$jobs" libgif.a CFLAGS="-std=gnu99 -O2 -Wall" &&
+  install -D -m 644 "$1/libgif.a" "$3/lib/libgif.a" &&
+  install -D -m 644 "$1/gif_lib.h" "$3/include/gif_lib.h" &&
+  install -D -m 644 "$1/COPYING" "$3/share/licenses/giflib.txt"
+}
+
 # SDL2, FreeType and giflib at the versions the index names, each built once
-# with the caller's build_sdl2, build_freetype and build_giflib; then
+# with the caller's build_sdl2 and build_freetype and with build_giflib; then
 # $cache/current.cmake names them for the build's deps.cmake as
 # KORVANTH_<KIND>_SDL2, _FREETYPE and _GIFLIB (replaced only when it changed:
 # a newer file makes the builds configure afresh).
