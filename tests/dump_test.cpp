@@ -1,6 +1,7 @@
 // The state dump: the surface's hash.
 #include <gtest/gtest.h>
 
+#include "runtime/dump/dump.h"
 #include "runtime/dump/json.h"
 #include "runtime/forms/app.h"
 #include "runtime/forms/form.h"

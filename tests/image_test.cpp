@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/dump/dump.h"
 #include "runtime/dump/json.h"
 #include "runtime/forms/app.h"
 #include "runtime/forms/form.h"

@@ -1,6 +1,8 @@
 // The auto-size label.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/forms/app.h"
 #include "runtime/forms/form.h"
 #include "runtime/values/values.h"
