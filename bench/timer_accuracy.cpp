@@ -21,6 +21,7 @@
 
 #include "runtime/forms/app.h"
 #include "runtime/forms/form.h"
+#include "runtime/window/run_in_window.h"
 #include "runtime/window/window_backend.h"
 
 namespace {

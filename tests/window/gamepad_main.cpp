@@ -16,6 +16,7 @@
 
 #include "battle/frm_battle.h"
 #include "battle/program.h"
+#include "runtime/window/run_in_window.h"
 #include "runtime/window/window_backend.h"
 
 namespace {
