@@ -63,10 +63,8 @@ build_sdl2() {  # <source> <build> <prefix>
 }
 
 build_freetype() {  # <source> <build> <prefix>
-  emcmake cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$3" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$node" -DBUILD_SHARED_LIBS=OFF \
-    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &&
+  emcmake cmake -S "$1" -B "$2" "${freetype_options[@]}" -DCMAKE_INSTALL_PREFIX="$3" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$node" &&
   cmake --build "$2" -j "$jobs" &&
   cmake --install "$2"
 }

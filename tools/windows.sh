@@ -58,10 +58,8 @@ build_sdl2() {
 }
 
 build_freetype() {
-  cmake -S "$1" -B "$2" --toolchain "$root/tools/windows/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$3" -DBUILD_SHARED_LIBS=OFF \
-    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &&
+  cmake -S "$1" -B "$2" --toolchain "$root/tools/windows/toolchain.cmake" "${freetype_options[@]}" \
+    -DCMAKE_INSTALL_PREFIX="$3" &&
   cmake --build "$2" -j "$jobs" &&
   cmake --install "$2" &&
   install -D -m 644 "$1/docs/FTL.TXT" "$3/share/licenses/FreeType.txt"

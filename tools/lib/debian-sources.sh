@@ -151,6 +151,14 @@ build_library() {
   rm -rf "$work"
 }
 
+# FreeType's options on every platform: a static library without the
+# optional libraries it could use. The caller's build_freetype adds its
+# toolchain and prefix.
+freetype_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+)
+
 # giflib, the same recipe for every platform: the library part of its
 # Makefile, run with the caller's make ($giflib_make), its header and licence.
 build_giflib() {  # <source> <build> <prefix>
