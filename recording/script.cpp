@@ -369,8 +369,8 @@ ParseResult parseScriptFile(const std::string& path, const GameNames& names) {
       result = Parser(names).unreadable("reading failed");
     }
     if (result.ok) {
-      result.script.source = std::make_shared<FileCommands>(fd, !standardInput,
-                                                            rt::shownName(standardInput ? "standard input" : path), names);
+      const std::string shown = rt::shownName(standardInput ? "standard input" : path);
+      result.script.source = std::make_shared<FileCommands>(fd, !standardInput, shown, names);
       return result;
     }
   }

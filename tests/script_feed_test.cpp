@@ -14,7 +14,8 @@ namespace {
 TEST(ScriptFeed, GivesTheKeysAndClicksAtTheirTimesAndEndsAfterTheLastWait) {
   recording::ParseResult parsed =
       recording::parseScript("display 640 480\nwait 100\nclick lblTitle\nrepeat " + std::to_string(rt::keys::kUp) +
-                             " 3 20\ndump\nwait 5\nkey " + std::to_string(rt::keys::kEnter) + "\nwait 70\n", testsupport::kGameNames);
+                                 " 3 20\ndump\nwait 5\nkey " + std::to_string(rt::keys::kEnter) + "\nwait 70\n",
+                             testsupport::kGameNames);
   ASSERT_TRUE(parsed.ok);
   recording::ScriptFeed feed(parsed.script);
   std::vector<std::string> seen;

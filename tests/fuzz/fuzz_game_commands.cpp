@@ -122,9 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 4:
         queue.push_back(rt::TimedInput::key(t, keyFor(argument)));
         break;
-      case 5:
-        queue.push_back(rt::TimedInput::click(t, std::string(korvanth::kClickTargets[argument % std::size(korvanth::kClickTargets)])));
+      case 5: {
+        const std::string_view target = korvanth::kClickTargets[argument % std::size(korvanth::kClickTargets)];
+        queue.push_back(rt::TimedInput::click(t, std::string(target)));
         break;
+      }
       case 6:
         queue.push_back(rt::TimedInput::callAt(t, [&app, n = command] {
           std::string error;
