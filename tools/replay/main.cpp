@@ -105,7 +105,7 @@ std::optional<std::string> scriptPath(int argc, char** argv, int& status) {
       return std::nullopt;
     }
     if (arg.size() > 1 && arg[0] == '-') {
-      std::cerr << "korvanth-replay: unknown option '" << arg << "' (see --help)\n";
+      std::cerr << "korvanth-replay: unknown option " << recording::quoted(arg) << " (see --help)\n";
       return std::nullopt;
     }
     if (!arg.empty()) return std::string(arg);
