@@ -142,15 +142,15 @@ key 32' | head -n 1140000; printf 'dump\\n'; } >\"$0\"" ${work}/held_fire.replay
   string(FIND "${out}" "{\"t\":18810000,\"shown\":\"frmBattle\"" at)
   expect("the one line is the dump at 5 h 13 min 30 s" "${at}" "0")
 elseif(CASE STREQUAL "out_of_memory")
-  # An allocation that fails while the script is read (14 million `wait 0`
+  # An allocation that fails while the script is read (20 million `wait 0`
   # lines through a pipe, which is read once and its commands kept: 2 bytes
-  # each, 28 MB, under a 40 MB address-space limit; the program alone
+  # each, 40 MB, under a 40 MB address-space limit; the program alone
   # needs under 20) is one line and status 1, not an abort. A sanitizer
   # build cannot even start under such a limit: there the case is skipped;
   # anywhere else a program that cannot start fails it.
   set(limited sh -c "ulimit -v 40000 && exec \"$0\" -" ${REPLAY})  # a ; would split the list
   starts_under_the_limit(INPUT_FILE /dev/null)
-  execute_process(COMMAND sh -c "ulimit -v 40000 && yes 'wait 0' 2>/dev/null | head -n 14000000 2>/dev/null | \"$0\" -"
+  execute_process(COMMAND sh -c "ulimit -v 40000 && yes 'wait 0' 2>/dev/null | head -n 20000000 2>/dev/null | \"$0\" -"
     ${REPLAY} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   expect("exit status" "${rc}" "1")
   expect("standard output" "${out}" "")
