@@ -65,20 +65,26 @@ class StandardInputFrom {
 // before is no part of it), and through a pipe (read once, its commands
 // kept compactly). The last line needs no newline.
 TEST(ScriptFileEdges, EveryWayOfReadingGivesTheCommandsTheTextHolds) {
-  const std::string texts[] = {
-      "display 640 480\nclick frmIntro\nwait 100\nkey 32\ndump",
-      "key 32\nwait 5\nkey 7",
-      "click lblTitle\r\nwait 5\r\ndump\r\n# the end, with no newline",
-      "display 8 8\nwait 0\nwait 127\nkey 0\nwait 128\nkey 127\nwait 16384\nkey 128\nkey 255\n"
-      "repeat 40 1000 999\nwait 990000000\nrepeat 1 3 0\nclick frmIntro\nclick lblTitle\n"
-      "click lblScroll\nclick cmdExit\ndump\n",
+  struct Case {
+    std::string text;
+    std::string last;  // the last input it gives
+  } cases[] = {
+      {"display 640 480\nclick frmIntro\nwait 100\nkey 32\ndump", "dump @100"},
+      {"key 32\nwait 5\nkey 7", "key 7 @5"},
+      {"click lblTitle\r\nwait 5\r\ndump\r\n# the end, with no newline", "dump @5"},
+      {"display 8 8\nwait 0\nwait 127\nkey 0\nwait 128\nkey 127\nwait 16384\nkey 128\nkey 255\n"
+       "repeat 40 1000 999\nwait 990000000\nrepeat 1 3 0\nclick frmIntro\nclick lblTitle\n"
+       "click lblScroll\nclick cmdExit\ndump\n",
+       "dump @991014640"},
   };
   const fs::path path = scratch("ways");
-  for (const std::string& text : texts) {
+  for (const Case& c : cases) {
+    const std::string& text = c.text;
     const ParseResult whole = recording::parseScript(text);
     ASSERT_TRUE(whole.ok) << whole.error.text();
     const std::vector<std::string> wanted = walk(whole.script);
     ASSERT_FALSE(wanted.empty());
+    EXPECT_EQ(wanted.back(), c.last);
     const std::string what = text.substr(0, 40);
 
     writeFile(path, text);
