@@ -85,8 +85,8 @@ constexpr const char* kHelp =
     "  --         the options end here (for a SCRIPT that begins with -)\n"
     "\n"
     "Exit status: 0 when the script ran; 2 for a malformed or unreadable\n"
-    "script or bad usage, before anything runs; 1 when the game failed or the\n"
-    "output could not be written.\n";
+    "script or bad usage, before anything runs; 1 when the game failed, the\n"
+    "output could not be written, or the script's file changed while it ran.\n";
 
 // The script's path from the arguments, or a status to end with at once
 // (help and version printed, or one line on stderr for bad usage).
