@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #include "runtime/system/files.h"
@@ -72,6 +73,93 @@ bool arity(const std::vector<std::string_view>& tokens, std::size_t args, std::s
   return false;
 }
 
+// Commands kept in a few bytes each, for a script read once (through a
+// pipe): a byte that says which command, then its numbers in 7-bit groups
+// (a key is 2 bytes, a short wait 2 or 3), so that what is kept is always
+// less than the text it came from. Kept in blocks, each let go once played.
+class KeptCommands : public CommandSource {
+ public:
+  explicit KeptCommands(const GameNames& names) : names_(names) {}
+
+  void push(const Command& c) {
+    char bytes[32];
+    std::size_t n = 0;
+    const auto number = [&](std::uint64_t v) {
+      do {
+        bytes[n++] = static_cast<char>((v & 0x7F) | (v > 0x7F ? 0x80 : 0));
+        v >>= 7;
+      } while (v != 0);
+    };
+    const auto op = [&](Op o) { bytes[n++] = static_cast<char>(o); };
+    if (const auto* w = std::get_if<Wait>(&c)) {
+      op(Op::Wait), number(static_cast<std::uint64_t>(w->ms));
+    } else if (const auto* k = std::get_if<Key>(&c)) {
+      op(Op::Key), number(static_cast<std::uint64_t>(k->keyCode));
+    } else if (const auto* r = std::get_if<Repeat>(&c)) {
+      op(Op::Repeat), number(static_cast<std::uint64_t>(r->keyCode));
+      number(static_cast<std::uint64_t>(r->count)), number(static_cast<std::uint64_t>(r->ms));
+    } else if (const auto* click = std::get_if<Click>(&c)) {
+      const auto& targets = names_.clickTargets;
+      const auto at = std::find(targets.begin(), targets.end(), click->target);
+      op(Op::Click), number(static_cast<std::uint64_t>(at - targets.begin()));
+    } else {
+      op(Op::Dump);
+    }
+    if (blocks_.empty() || blocks_.back().size() + n > kBlock) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBlock);
+    }
+    blocks_.back().append(bytes, n);
+  }
+
+  bool next(Command& out) override {
+    while (!blocks_.empty() && at_ == blocks_.front().size()) {
+      blocks_.pop_front();  // played: its memory goes
+      at_ = 0;
+    }
+    if (blocks_.empty()) return false;
+    const std::string& block = blocks_.front();
+    const auto number = [&]() {
+      std::uint64_t v = 0;
+      for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(block[at_++]);
+        v |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) return v;
+      }
+    };
+    switch (static_cast<Op>(block[at_++])) {
+      case Op::Wait:
+        out = Wait{static_cast<std::int64_t>(number())};
+        break;
+      case Op::Key:
+        out = Key{static_cast<int>(number())};
+        break;
+      case Op::Repeat: {
+        const int key = static_cast<int>(number());
+        const auto count = static_cast<std::int64_t>(number());
+        out = Repeat{key, count, static_cast<std::int64_t>(number())};
+        break;
+      }
+      case Op::Click:
+        out = Click{names_.clickTargets[number()]};
+        break;
+      case Op::Dump:
+        out = Dump{};
+        break;
+    }
+    return true;
+  }
+  const std::string& error() const override { return error_; }
+
+ private:
+  enum class Op : char { Wait, Key, Repeat, Click, Dump };
+  static constexpr std::size_t kBlock = 64 * 1024;
+  GameNames names_;
+  std::deque<std::string> blocks_;
+  std::size_t at_ = 0;  // in the first block
+  std::string error_;   // (always empty: nothing is read again)
+};
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // some editors write it
 constexpr std::size_t kReadChunk = 64 * 1024;
 
@@ -86,6 +174,10 @@ class Parser {
   explicit Parser(const GameNames& names, bool keep = true) : names_(names), keep_(keep) {
     result_.script.names = names;
   }
+  // Keeping the commands in `kept` instead, compactly.
+  Parser(const GameNames& names, KeptCommands* kept) : names_(names), keep_(false), kept_(kept) {
+    result_.script.names = names;
+  }
 
   // False once the script is refused: nothing further is needed.
   bool feed(std::string_view piece) {
@@ -93,7 +185,12 @@ class Parser {
     while (!piece.empty()) {
       const std::size_t newline = piece.find('\n');
       const std::string_view part = piece.substr(0, newline);
-      if (pending_.size() + part.size() > static_cast<std::size_t>(kMaxLineBytes))
+      // (The CR of a CRLF ending is no part of the line: a line of the cap
+      // and its CR pass, as the same line with LF alone does.)
+      const std::size_t length = pending_.size() + part.size();
+      constexpr auto kCap = static_cast<std::size_t>(kMaxLineBytes);
+      const char last = part.empty() ? (pending_.empty() ? '\0' : pending_.back()) : part.back();
+      if (length > kCap && !(length == kCap + 1 && last == '\r'))
         return fail(lineNumber_ + 1, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
       if (newline == std::string_view::npos) {
         pending_.append(part);
@@ -233,6 +330,7 @@ class Parser {
   }
   void keep(const Command& c) {
     if (keep_) result_.script.commands.push_back(c);
+    if (kept_) kept_->push(c);
   }
   // The game's click targets as a message lists them.
   std::string targetList() const {
@@ -243,6 +341,7 @@ class Parser {
 
   GameNames names_;
   bool keep_ = true;
+  KeptCommands* kept_ = nullptr;
   ParseResult result_;
   std::string pending_;  // the start of a line not ended yet
   std::int64_t atOnce_ = 0;      // keys and clicks since the last wait that moved the clock
@@ -278,12 +377,46 @@ ParseResult parseScript(const ReadFunction& read, const GameNames& names) {
 
 namespace {
 
-// A checked script file read again from where its text begins, a piece at
-// a time as the commands are needed: what it holds is one piece's commands.
+// Reads up to `size` bytes, as many as there are: fewer only at the end of
+// the file. -1 with errno when reading failed.
+std::ptrdiff_t readBlock(int fd, char* buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const std::ptrdiff_t n = rt::files::read(fd, buffer + got, size - got);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::ptrdiff_t>(got);
+}
+
+// A block's fingerprint (64-bit FNV-1a): any change of its bytes that an
+// editor or a program makes shows in it.
+std::uint64_t hashOf(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+  return hash;
+}
+
+// What the first reading of a file saw: its text's length and each block's
+// fingerprint, and the file's length and time of writing before it began.
+struct FirstReading {
+  std::int64_t length = 0;
+  std::vector<std::uint64_t> hashes;  // one per kReadChunk bytes (8 bytes per 64 KiB)
+  std::int64_t fileLength = 0;
+  std::int64_t modified = 0;
+};
+
+// A checked script file read again from where its text begins, a block at
+// a time as the commands are needed: what it holds is one block's
+// commands. Each block must be the one the first reading saw before its
+// commands run, and at the end nothing may follow and the file must have
+// its length and time of writing of before: any change, well-formed or not,
+// ends the commands with an error.
 class FileCommands : public CommandSource {
  public:
-  FileCommands(int fd, bool owned, std::string name, const GameNames& names)
-      : fd_(fd), owned_(owned), name_(std::move(name)), parser_(names) {}
+  FileCommands(int fd, bool owned, std::string name, FirstReading first, const GameNames& names)
+      : fd_(fd), owned_(owned), name_(std::move(name)), first_(std::move(first)), parser_(names) {}
   ~FileCommands() override {
     if (owned_) rt::files::close(fd_);
   }
@@ -300,20 +433,34 @@ class FileCommands : public CommandSource {
  private:
   bool refill() {
     at_ = 0;
-    const std::ptrdiff_t n = rt::files::read(fd_, buffer_.data(), buffer_.size());
+    const std::int64_t left = first_.length - read_;
+    if (left == 0) return end();
+    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, kReadChunk));
+    const std::ptrdiff_t n = readBlock(fd_, buffer_.data(), want);
     if (n < 0) return stop(std::strerror(errno));
-    if (n == 0) {
-      ended_ = true;
-      ParseResult last = parser_.finish();
-      if (!last.ok) return stop("changed while it was replayed: " + last.error.text());
-      commands_.swap(last.script.commands);
-      return true;
-    }
-    const bool ok = parser_.feed({buffer_.data(), static_cast<std::size_t>(n)});
+    const std::string_view block(buffer_.data(), static_cast<std::size_t>(n));
+    if (block.size() != want || hashOf(block) != first_.hashes[block_++]) return changed();
+    read_ += n;
+    const bool ok = parser_.feed(block);
     parser_.takeCommands(commands_);
     if (!ok) return stop("changed while it was replayed: " + parser_.error().text());
     return true;
   }
+  // The text the first reading saw is read again whole.
+  bool end() {
+    char more;
+    const std::ptrdiff_t n = rt::files::read(fd_, &more, 1);
+    if (n < 0) return stop(std::strerror(errno));
+    std::int64_t length = 0, modified = 0;
+    if (!rt::files::lengthAndTime(fd_, length, modified)) return stop(std::strerror(errno));
+    if (n > 0 || length != first_.fileLength || modified != first_.modified) return changed();
+    ended_ = true;
+    ParseResult last = parser_.finish();
+    if (!last.ok) return stop("changed while it was replayed: " + last.error.text());
+    commands_.swap(last.script.commands);
+    return true;
+  }
+  bool changed() { return stop("changed while it was replayed"); }
   bool stop(std::string why) {
     ended_ = true;
     commands_.clear();
@@ -324,6 +471,9 @@ class FileCommands : public CommandSource {
   int fd_;
   bool owned_;
   std::string name_;
+  FirstReading first_;
+  std::int64_t read_ = 0;   // bytes of the text read again
+  std::size_t block_ = 0;   // blocks read again
   Parser parser_;
   std::vector<char> buffer_ = std::vector<char>(kReadChunk);
   std::vector<Command> commands_;
@@ -339,29 +489,50 @@ ParseResult parseScriptFile(const std::string& path, const GameNames& names) {
   const int fd = standardInput ? rt::files::kStandardInput : rt::files::openForReading(path);
   if (fd < 0) return Parser(names).unreadable(std::strerror(errno));
   // Where the text begins (standard input may be part way into a file), or
-  // -1: a pipe, read once and kept.
+  // -1: a pipe, read once and its commands kept.
   const std::int64_t start = rt::files::position(fd);
   int readError = 0;
-  const auto read = [&](char* buffer, std::size_t size) -> std::ptrdiff_t {
-    const std::ptrdiff_t n = rt::files::read(fd, buffer, size);
-    if (n < 0) readError = errno;
-    return n;
-  };
   ParseResult result;
+  std::vector<char> buffer(kReadChunk);
   if (start < 0) {
-    result = parseScript(read, names);
-  } else {
-    Parser checker(names, false);
-    std::vector<char> buffer(kReadChunk);
+    auto kept = std::make_shared<KeptCommands>(names);
+    Parser parser(names, kept.get());
     while (true) {
-      const std::ptrdiff_t n = read(buffer.data(), buffer.size());
+      const std::ptrdiff_t n = rt::files::read(fd, buffer.data(), buffer.size());
       if (n < 0) {
-        result = checker.unreadable("reading failed");
+        readError = errno;
+        result = parser.unreadable("reading failed");
         break;
       }
-      if (n == 0 || !checker.feed({buffer.data(), static_cast<std::size_t>(n)})) {
-        result = checker.finish();
+      if (n == 0 || !parser.feed({buffer.data(), static_cast<std::size_t>(n)})) {
+        result = parser.finish();
         break;
+      }
+    }
+    if (result.ok) result.script.source = std::move(kept);
+  } else {
+    FirstReading first;
+    if (!rt::files::lengthAndTime(fd, first.fileLength, first.modified)) {
+      readError = errno;
+      result = Parser(names).unreadable("reading failed");
+    } else {
+      Parser checker(names, false);
+      while (true) {
+        const std::ptrdiff_t n = readBlock(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+          readError = errno;
+          result = checker.unreadable("reading failed");
+          break;
+        }
+        const std::string_view block(buffer.data(), static_cast<std::size_t>(n));
+        if (n > 0) {
+          first.hashes.push_back(hashOf(block));
+          first.length += n;
+        }
+        if (n == 0 || !checker.feed(block)) {
+          result = checker.finish();
+          break;
+        }
       }
     }
     if (result.ok && !rt::files::seek(fd, start)) {
@@ -370,7 +541,7 @@ ParseResult parseScriptFile(const std::string& path, const GameNames& names) {
     }
     if (result.ok) {
       const std::string shown = rt::shownName(standardInput ? "standard input" : path);
-      result.script.source = std::make_shared<FileCommands>(fd, !standardInput, shown, names);
+      result.script.source = std::make_shared<FileCommands>(fd, !standardInput, shown, std::move(first), names);
       return result;
     }
   }

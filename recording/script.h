@@ -120,8 +120,12 @@ ParseResult parseScript(const ReadFunction& read, const GameNames& names);
 // read twice (a file, or standard input from one) is checked whole first,
 // holding nothing but its totals, and its commands then come from a second
 // reading as they are needed (`source`), so that a script of any length
-// takes the memory of one piece of it; a pipe is read once, and its
-// commands kept.
+// takes the memory of one piece of it. The second reading must find the
+// text the first did, piece by piece before a piece's commands run, and
+// nothing after it, and the file's length and time of writing unchanged
+// at its end: any change ends the commands with the source's error. A pipe
+// is read once, and its commands kept in a few bytes each (less than the
+// text), in `source` too.
 ParseResult parseScriptFile(const std::string& path, const GameNames& names);
 
 // The name a `click` may target, as a view of the game's own, or an empty

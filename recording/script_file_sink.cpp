@@ -54,33 +54,30 @@ std::string nameOfOwn(const std::string& path, int n) {
   return name;
 }
 
-// A new file beside `path`, under a name no other file has, locked for as
-// long as it is open; -1 with errno when none can be made.
+// A new file beside `path`, named `path`.PID.part, locked for as long as
+// it is open; -1 with errno when it cannot be made. (A file of that name
+// that no game holds was removed before, with the others of games that are
+// gone: one still there is a folder, a FIFO or a file of another user's,
+// and the name is refused.)
 int createBeside(const std::string& path, std::string& name) {
-  for (int n = 0; n < 100; ++n) {
-    name = nameOfOwn(path, n) + ".part";
-    const int fd = rt::files::createNew(name);
-    if (fd >= 0) rt::files::tryLock(fd);  // (where there are no locks, none)
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+  name = nameOfOwn(path, 0) + ".part";
+  const int fd = rt::files::createNew(name);
+  if (fd >= 0) rt::files::tryLock(fd);  // (where there are no locks, none)
+  return fd;
 }
 
 // Whether `name` is the name of a temporary file a recording to `base`
-// makes: base.PID.part or base.final.json.PID.part (PID maybe followed by
-// -N).
+// makes, exactly: base.PID.part or base.final.json.PID.part, PID a process
+// id as the system writes it (no sign, no leading zero). Anything else
+// that looks like one (base.00.part, base.5-2.part) is someone else's.
 bool isPartOf(const std::string& name, const std::string& base) {
   std::string_view rest = name;
   if (!rest.starts_with(base + ".") || !rest.ends_with(".part")) return false;
   rest.remove_prefix(base.size() + 1);
   rest.remove_suffix(5);
   if (rest.starts_with("final.json.")) rest.remove_prefix(11);
-  const auto digits = [](std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  const std::size_t dash = rest.find('-');
-  return dash == std::string_view::npos ? digits(rest) : digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+  return !rest.empty() && rest.size() <= 10 && rest[0] != '0' &&
+         rest.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // Whether a running program holds the lock on the regular file `path`
@@ -139,7 +136,7 @@ bool ScriptFileSink::open(const std::string& path, bool force, std::string& erro
   if (!mayTake(path, force, error) || !mayTake(path + ".final.json", force, error)) return false;
   fd_ = createBeside(path, temporary_);
   if (fd_ < 0) {
-    error = shownName(path) + ": " + std::strerror(errno);
+    error = shownName(errno == EEXIST ? temporary_ : path) + ": " + std::strerror(errno);
     return false;
   }
   // The final state's temporary file now, not at the end: its name is the
@@ -147,7 +144,7 @@ bool ScriptFileSink::open(const std::string& path, bool force, std::string& erro
   // stop the game before it is played, not after.
   finalFd_ = createBeside(path + ".final.json", finalTemporary_);
   if (finalFd_ < 0) {
-    error = shownName(path + ".final.json") + ": " + std::strerror(errno);
+    error = shownName(errno == EEXIST ? finalTemporary_ : path + ".final.json") + ": " + std::strerror(errno);
     discardIfUnused();
     return false;
   }
@@ -235,24 +232,40 @@ void ScriptFileSink::stop(const std::string& why) {
   if (error_.empty()) error_ = why;
 }
 
+// Whether no final state stands beside `recordingPath` any more: there was
+// none, or with `force` the old one (a regular file or a link) is gone.
+bool ScriptFileSink::noFinalStateBeside(const std::string& recordingPath) const {
+  const std::string finalPath = recordingPath + ".final.json";
+  Kind kind;
+  if (!rt::files::kindOf(finalPath, kind)) return false;
+  if (kind == Kind::Missing) return true;
+  if (!force_ || (kind != Kind::Regular && kind != Kind::Link)) return false;
+  return rt::files::remove(finalPath) || errno == ENOENT;
+}
+
 void ScriptFileSink::putInPlace() {
   FolderLock folder(path_);
   // FILE is taken from no running game: one that records to it holds its
-  // lock. The final state beside an old FILE was that FILE's: it goes with
-  // it, so that the two never belong to different games.
+  // lock. The final state beside an old FILE was that FILE's: it goes
+  // first, and the new FILE takes its place only once it has, so that at
+  // no moment (whenever the game is killed) FILE and FILE.final.json
+  // belong to different games.
   std::string error;
-  if (!lockedByAnother(path_) && mayTake(path_, force_, error) && rt::files::move(temporary_, path_, force_)) {
-    Kind kind;
-    const std::string finalPath = path_ + ".final.json";
-    if (force_ && rt::files::kindOf(finalPath, kind) && (kind == Kind::Regular || kind == Kind::Link))
-      rt::files::remove(finalPath);
+  if (!lockedByAnother(path_) && mayTake(path_, force_, error) && noFinalStateBeside(path_) &&
+      rt::files::move(temporary_, path_, force_)) {
     inPlace_ = true;
     return;
   }
-  // Another game took FILE meanwhile (or it can no longer be replaced):
-  // this game's recording goes on whole under a name of its own beside it.
+  // Another game took FILE meanwhile (or it, or its final state, can no
+  // longer be replaced): this game's recording goes on whole under a name
+  // of its own beside it, one with no final state beside it either.
   for (int n = 0; n < 100 && !inPlace_; ++n) {
     const std::string name = nameOfOwn(path_, n);
+    Kind kind;
+    if (!rt::files::kindOf(name + ".final.json", kind) || kind != Kind::Missing) {
+      errno = EEXIST;
+      continue;
+    }
     if (rt::files::move(temporary_, name, false)) {
       ownName_ = name;
       inPlace_ = true;

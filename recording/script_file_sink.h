@@ -16,9 +16,11 @@
 // name another running game records to is refused before the game starts,
 // with or without `force`, and a game that finds FILE taken by another
 // when its first line is written keeps its recording under a name of its
-// own beside FILE (FILE.PID). FILE.final.json is always FILE's game's. The
-// temporary files of games that were killed (FILE.PID.part, no lock on
-// them) are removed by the next game on that name.
+// own beside FILE (FILE.PID). FILE.final.json is always FILE's game's: an
+// old one goes before the new FILE takes its place, and the new one is
+// written while the game still holds FILE. The temporary files of games
+// that were killed (FILE.PID.part, no lock on them) are removed by the
+// next game on that name; only names exactly of that pattern go.
 #include <cstdint>
 #include <string>
 
@@ -55,6 +57,7 @@ class ScriptFileSink : public ScriptSink {
 
  private:
   bool recordedByAnother(std::string& error);
+  bool noFinalStateBeside(const std::string& recordingPath) const;
   void putInPlace();
   void fail(const std::string& name, int errorNumber);
   void failFinal(const std::string& name, int errorNumber);

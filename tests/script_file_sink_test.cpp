@@ -313,8 +313,8 @@ TEST_F(Recording, TheNextGameRemovesTheTemporaryFilesOfGamesThatAreGone) {
   std::string error;
   ASSERT_TRUE(recorder.file.open(path_, false, error)) << error;
   recorder.file.discardIfUnused();
-  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay.4242.part.keep", "game.replay.x.part",
-                                                      "other.replay.4242.part"}));
+  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"game.replay.4242.part.keep", "game.replay.77-3.part",
+                                                      "game.replay.x.part", "other.replay.4242.part"}));
   // One that a running game holds is that game's: the name is refused.
   std::ofstream(dir_ / "game.replay.5151.part") << "";
   const int held = ::open((dir_ / "game.replay.5151.part").c_str(), O_RDONLY);

@@ -316,7 +316,8 @@ TEST(ScriptParser, AFileOfAnyLengthIsReadAsAStream) {
   EXPECT_EQ(last, 33 * kKeys);
   EXPECT_EQ(r.script.source->error(), "");
 
-  // Changed after the check: the second reading stops at the bad line.
+  // Changed after the check: the second reading stops at the piece that
+  // differs, before its commands run.
   r = parseScriptFile(path.string(), testsupport::kGameNames);
   ASSERT_TRUE(r.ok);
   {
@@ -328,9 +329,7 @@ TEST(ScriptParser, AFileOfAnyLengthIsReadAsAStream) {
   keys = 0;
   while (changed.next(in)) keys += in.kind == rt::TimedInput::Key;
   EXPECT_LT(keys, 1000);
-  EXPECT_EQ(r.script.source->error(),
-            path.string() + ": changed while it was replayed: line 2003: unknown command 'wiat' "
-                            "(display, wait, key, repeat, click, dump)");
+  EXPECT_EQ(r.script.source->error(), path.string() + ": changed while it was replayed");
   std::filesystem::remove(path);
 }
 

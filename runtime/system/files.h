@@ -50,6 +50,11 @@ bool seek(int fd, std::int64_t offset);
 // whole, or cut where `truncate` can take it back.
 std::ptrdiff_t writeOnce(int fd, const char* bytes, std::size_t size);
 
+// The open file's length and the time it was last written (in the
+// system's own units: only ever compared with another such time); false
+// with errno. A file read twice tells by them that it changed between.
+bool lengthAndTime(int fd, std::int64_t& length, std::int64_t& modified);
+
 // Cuts an open file to `size` bytes.
 bool truncate(int fd, std::int64_t size);
 

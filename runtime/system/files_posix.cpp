@@ -59,6 +59,14 @@ std::ptrdiff_t writeOnce(int fd, const char* bytes, std::size_t size) {
   return n;
 }
 
+bool lengthAndTime(int fd, std::int64_t& length, std::int64_t& modified) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  length = static_cast<std::int64_t>(st.st_size);
+  modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool truncate(int fd, std::int64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
 
 bool close(int fd) { return ::close(fd) == 0; }

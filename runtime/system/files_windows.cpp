@@ -200,6 +200,20 @@ std::ptrdiff_t writeOnce(int fd, const char* bytes, std::size_t size) {
   return -1;
 }
 
+bool lengthAndTime(int fd, std::int64_t& length, std::int64_t& modified) {
+  const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (h == INVALID_HANDLE_VALUE) return false;  // (errno EBADF)
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info)) {
+    errno = errnoFor(GetLastError());
+    return false;
+  }
+  length = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  modified = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                       info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
 bool truncate(int fd, std::int64_t size) {
   const errno_t error = _chsize_s(fd, size);
   if (error != 0) errno = error;

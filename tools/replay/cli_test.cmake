@@ -92,6 +92,12 @@ elseif(CASE STREQUAL "options")
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   expect("a script named --help after --" "${rc}|${out}|${err}" "0|{\"t\":100,\"ended\":true}\n|")
   expect_refusal(2 "korvanth-replay: unknown option '--frobnicate' (see --help)" ${REPLAY} --frobnicate)
+  # An unknown option's bytes are quoted, as the game quotes them: no
+  # escape sequence reaches the terminal.
+  string(ASCII 27 esc)
+  string(ASCII 7 bel)
+  expect_refusal(2 "korvanth-replay: unknown option '--x\\x1bcpwned\\x07' (see --help)"
+    ${REPLAY} "--x${esc}cpwned${bel}")
   expect_refusal(2 "usage: korvanth-replay SCRIPT   (or - for standard input)" ${REPLAY})
   expect_refusal(2 "usage: korvanth-replay SCRIPT   (or - for standard input)" ${REPLAY} a b)
 elseif(CASE STREQUAL "unreadable")
@@ -136,18 +142,16 @@ key 32' | head -n 1140000; printf 'dump\\n'; } >\"$0\"" ${work}/held_fire.replay
   string(FIND "${out}" "{\"t\":18810000,\"shown\":\"frmBattle\"" at)
   expect("the one line is the dump at 5 h 13 min 30 s" "${at}" "0")
 elseif(CASE STREQUAL "out_of_memory")
-  # An allocation that fails while the script is read (1.4 million keys
-  # through a pipe, which is read once and its commands kept: 45 MB, under
-  # a 40 MB address-space limit; the program alone needs under 20) is one
-  # line and status 1, not an abort. A sanitizer build cannot even start
-  # under such a limit: there the case is skipped; anywhere else a program
-  # that cannot start fails it.
-  set(limited sh -c "ulimit -v 40000 && cat | \"$0\" -" ${REPLAY})  # a ; would split the list
+  # An allocation that fails while the script is read (20 million `wait 0`
+  # lines through a pipe, which is read once and its commands kept: 2 bytes
+  # each, 40 MB, under a 40 MB address-space limit; the program alone
+  # needs under 20) is one line and status 1, not an abort. A sanitizer
+  # build cannot even start under such a limit: there the case is skipped;
+  # anywhere else a program that cannot start fails it.
+  set(limited sh -c "ulimit -v 40000 && exec \"$0\" -" ${REPLAY})  # a ; would split the list
   starts_under_the_limit(INPUT_FILE /dev/null)
-  string(REPEAT "key 0\n" 1398000 keys)
-  file(WRITE ${work}/keys.replay "${keys}")
-  execute_process(COMMAND ${limited} INPUT_FILE ${work}/keys.replay
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND sh -c "ulimit -v 40000 && yes 'wait 0' 2>/dev/null | head -n 20000000 2>/dev/null | \"$0\" -"
+    ${REPLAY} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   expect("exit status" "${rc}" "1")
   expect("standard output" "${out}" "")
   expect("standard error" "${err}" "korvanth-replay: out of memory\n")

@@ -86,8 +86,8 @@ constexpr const char* kHelp =
     "  --         the options end here (for a SCRIPT that begins with -)\n"
     "\n"
     "Exit status: 0 when the script ran; 2 for a malformed or unreadable\n"
-    "script or bad usage, before anything runs; 1 when the game failed or the\n"
-    "output could not be written.\n";
+    "script or bad usage, before anything runs; 1 when the game failed, the\n"
+    "output could not be written, or the script's file changed while it ran.\n";
 
 // The script's path from the arguments, or a status to end with at once
 // (help and version printed, or one line on stderr for bad usage).
@@ -106,7 +106,7 @@ std::optional<std::string> scriptPath(int argc, char** argv, int& status) {
       return std::nullopt;
     }
     if (arg.size() > 1 && arg[0] == '-') {
-      std::cerr << "korvanth-replay: unknown option '" << arg << "' (see --help)\n";
+      std::cerr << "korvanth-replay: unknown option " << rt::quoted(arg) << " (see --help)\n";
       return std::nullopt;
     }
     if (!arg.empty()) return std::string(arg);
