@@ -7,6 +7,7 @@
 #include "battle/program.h"
 #include "game/command_line.h"
 #include "game/host_sink.h"
+#include "recording/repeat_folding_sink.h"
 #include "recording/script.h"
 #include "recording/script_feed.h"
 #include "recording/script_recorder.h"
@@ -88,9 +89,11 @@ int main(int argc, char** argv) {
     options.input.feed = &*feed;
   }
   // A host that keeps every game (a web page) gets this one's recording as
-  // it is played; a recording shown is recorded again, the same script.
+  // it is played; a recording shown is recorded again, the same script, as
+  // compact as the one shown (its repeats stay repeats).
   korvanth::HostSink hostSink;
-  recording::ScriptWriter hostRecording{hostSink};
+  recording::RepeatFoldingSink foldedHostSink{hostSink, [&] { return feed ? feed->takenRepeat() : 0; }};
+  recording::ScriptWriter hostRecording{feed ? static_cast<recording::ScriptSink&>(foldedHostSink) : hostSink};
   if (command.action != korvanth::CommandLine::Record && rt::hostKeepsRecordings())
     options.input.recorder = &hostRecording;
 

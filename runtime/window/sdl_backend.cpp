@@ -15,7 +15,7 @@ constexpr std::int64_t kNoticeNs = 5'000'000'000;
 }  // namespace
 
 SdlBackend::SdlBackend(const char* title, const WindowOptions& options)
-    : options_(options), input_(clock_, options.input) {
+    : options_(options), input_(clock_, options.input, monotonicNs) {
   platform::prepare();
   std::string error;
   platform::keepClear(options.keepClear);
@@ -47,7 +47,9 @@ void SdlBackend::runUntil(App& app, const std::function<bool()>& done) {
 }
 
 bool SdlBackend::step(App& app, const std::function<bool()>& done) {
-  clock_.frame(monotonicNs());
+  const std::int64_t reading = monotonicNs();
+  if (input_.feedBehind()) clock_.standStill(reading);  // the game waits for the recording's burst
+  clock_.frame(reading);
   if (events_.take()) presenter_.redraw();
   // Input in arrival order, each after the ticks due before it arrived,
   // then the ticks due by this frame.
