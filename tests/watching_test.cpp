@@ -130,4 +130,57 @@ TEST(Watching, ABurstIsSpreadOverFramesWithTheClockHeldAndEndsAsTheReplayDoes) {
   EXPECT_EQ(replayed(sink.script).back() + "\n", sink.finalState);
 }
 
+// The folding on its own: lines as the writer makes them, each key with the
+// repeat of the shown recording it came from (0: a key of its own).
+struct Written {
+  std::string line;
+  std::int64_t repeat = 0;
+};
+
+std::string folded(const std::vector<Written>& lines, recording::MemorySink& sink) {
+  std::int64_t repeat = 0;
+  recording::RepeatFoldingSink fold(sink, [&] { return repeat; });
+  for (const Written& w : lines) {
+    repeat = w.repeat;
+    fold.line(w.line + "\n");
+  }
+  fold.stop("stopped");
+  return sink.script;
+}
+
+TEST(RepeatFoldingSink, FoldsOnlyARepeatsOwnKeysAtItsOwnPace) {
+  struct Case {
+    const char* what;
+    std::vector<Written> lines;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a key the repeat gave the game while no form took it leaves a gap: the run goes on after it as another",
+       {{"key 32", 1}, {"wait 10"}, {"key 32", 1}, {"wait 10"}, {"key 32", 1}, {"wait 20"}, {"key 32", 1}},
+       "repeat 32 3 10\nwait 20\nkey 32\n"},
+      {"keys of their own at a pace stay keys",
+       {{"key 37"}, {"wait 10"}, {"key 37"}, {"wait 10"}, {"key 37"}},
+       "key 37\nwait 10\nkey 37\nwait 10\nkey 37\n"},
+      {"a key of its own at the same instant ends the run",
+       {{"key 39", 2}, {"key 39", 2}, {"key 39"}, {"dump"}},
+       "repeat 39 2 0\nkey 39\ndump\n"},
+      {"the recording stopping ends the run, with the wait after it",
+       {{"key 32", 4}, {"wait 5"}, {"key 32", 4}, {"wait 7"}},
+       "repeat 32 2 5\nwait 7\n"},
+  };
+  for (const Case& c : cases) {
+    recording::MemorySink sink;
+    EXPECT_EQ(folded(c.lines, sink), c.want) << c.what;
+    EXPECT_EQ(sink.stopped, "stopped") << c.what;
+  }
+}
+
+TEST(RepeatFoldingSink, ARunLongerThanARepeatHoldsIsSplit) {
+  recording::MemorySink sink;
+  recording::RepeatFoldingSink fold(sink, [] { return 1; });
+  for (std::int64_t i = 0; i <= recording::kMaxRepeatCount; ++i) fold.line("key 32\n");
+  fold.finish("{}\n");
+  EXPECT_EQ(sink.script, "repeat 32 " + std::to_string(recording::kMaxRepeatCount) + " 0\nkey 32\n");
+}
+
 }  // namespace
