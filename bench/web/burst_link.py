@@ -74,7 +74,11 @@ def main():
             before = peak_kib(browser)
             page.evaluate("document.getElementById('watch').click()")
             started = time.monotonic()
-            page.wait_for("window.korvanthStatus === 'running'", 60)
+            page.wait_for("window.korvanthStatus === 'running' && window.korvanthFrames >= 5", 60)
+            # From here on the game runs: the longest wait while it plays,
+            # apart from the loading before.
+            loading_gap = page.evaluate("window.longestGapMs")
+            page.evaluate("window.longestGapMs = 0")
             pressed = None
             while time.monotonic() - started < args.limit:
                 if page.evaluate("window.korvanthStatus", timeout=args.limit) != "running":
@@ -92,7 +96,8 @@ def main():
             print(f"link: {len(link)} characters, {args.lines} million keys at one instant")
             print(f"status: {status} {ended - started:.1f} s after Watch"
                   + (f", {ended - pressed:.1f} s after the second Escape" if pressed else ", no Escape pressed"))
-            print(f"longest wait for an animation frame: {page.evaluate('window.longestGapMs'):.0f} ms")
+            print(f"longest wait for an animation frame: {page.evaluate('window.longestGapMs'):.0f} ms while it "
+                  f"played ({loading_gap:.0f} ms while it loaded)")
             print(f"renderer peak memory: {peak_kib(browser) / 1024:.0f} MB (before Watch: {before / 1024:.0f} MB)")
             print(f"recording made while watching: {size} bytes, starting {head!r}")
     finally:
