@@ -8,9 +8,10 @@ the size of the recording the page made while watching.
     bench/web/burst_link.py SITE_DIR [--lines 10] [--escape-after 3] [--limit 120]
 
 The link holds LINES lines `repeat 32 1000000 0` (ten: a link of a hundred
-characters or so). Escape is pressed twice ESCAPE_AFTER seconds after Watch;
-the run gives up LIMIT seconds after Watch. A fresh browser each run, so the
-peak is this page's.
+characters or so). Escape is pressed twice ESCAPE_AFTER seconds after the
+game's first frames (never, when none come before the run gives up); the run
+gives up LIMIT seconds after Watch. A fresh browser each run, so the peak is
+this page's.
 """
 import argparse
 import base64
@@ -74,30 +75,40 @@ def main():
             before = peak_kib(browser)
             page.evaluate("document.getElementById('watch').click()")
             started = time.monotonic()
-            page.wait_for("window.korvanthStatus === 'running' && window.korvanthFrames >= 5", 60)
-            # From here on the game runs: the longest wait while it plays,
-            # apart from the loading before.
-            loading_gap = page.evaluate("window.longestGapMs")
-            page.evaluate("window.longestGapMs = 0")
+
+            def ask(expression):  # (a page whose main thread is blocked answers late)
+                return page.evaluate(expression, timeout=args.limit)
+
+            loading_gap = None
             pressed = None
             while time.monotonic() - started < args.limit:
-                if page.evaluate("window.korvanthStatus", timeout=args.limit) != "running":
+                if ask("window.korvanthStatus") not in ("loading", "running"):
                     break
-                if pressed is None and time.monotonic() - started >= args.escape_after:
+                if loading_gap is None and ask("window.korvanthFrames >= 5"):
+                    # From here on the game runs: the longest wait while it
+                    # plays, apart from the loading before.
+                    loading_gap = ask("window.longestGapMs")
+                    ask("window.longestGapMs = 0")
+                    playing = time.monotonic()
+                if pressed is None and loading_gap is not None and time.monotonic() - playing >= args.escape_after:
                     page.press("Escape")
                     page.pump(0.2)
                     page.press("Escape")
                     pressed = time.monotonic()
                 page.pump(0.1)
             ended = time.monotonic()
-            status = page.evaluate("window.korvanthStatus")
-            size = page.evaluate("(window.korvanth.recording() || '').length", timeout=args.limit)
-            head = page.evaluate("(window.korvanth.recording() || '').slice(0, 120)", timeout=args.limit)
+            status = ask("window.korvanthStatus")
+            size = ask("(window.korvanth.recording() || '').length")
+            head = ask("(window.korvanth.recording() || '').slice(0, 120)")
             print(f"link: {len(link)} characters, {args.lines} million keys at one instant")
             print(f"status: {status} {ended - started:.1f} s after Watch"
                   + (f", {ended - pressed:.1f} s after the second Escape" if pressed else ", no Escape pressed"))
-            print(f"longest wait for an animation frame: {page.evaluate('window.longestGapMs'):.0f} ms while it "
-                  f"played ({loading_gap:.0f} ms while it loaded)")
+            gap = ask("window.longestGapMs")
+            if loading_gap is None:
+                print(f"longest wait for an animation frame: {gap:.0f} ms (the game showed no frames before)")
+            else:
+                print(f"longest wait for an animation frame: {gap:.0f} ms while it played ({loading_gap:.0f} ms "
+                      "while it loaded)")
             print(f"renderer peak memory: {peak_kib(browser) / 1024:.0f} MB (before Watch: {before / 1024:.0f} MB)")
             print(f"recording made while watching: {size} bytes, starting {head!r}")
     finally:
