@@ -60,8 +60,9 @@ struct WindowInputOptions {
 inline constexpr std::int64_t kEscapeTwiceNs = 1'000'000'000;
 // While a recording is shown: how many of its inputs a frame hands over
 // between two looks at the time, and how long it may spend on them. (A key
-// costs the game about a microsecond, so a frame of a long burst keeps well
-// inside a 60 Hz frame's time and still gets through some ten thousand.)
+// costs the game under a microsecond natively and a few in a page, so a
+// frame of a long burst keeps inside a 60 Hz frame's time and still gets
+// through thousands.)
 inline constexpr std::int64_t kFeedPiece = 1024;
 inline constexpr std::int64_t kFeedWorkNs = 8'000'000;
 
