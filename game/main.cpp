@@ -7,6 +7,7 @@
 #include "battle/program.h"
 #include "game/command_line.h"
 #include "game/host_sink.h"
+#include "recording/repeat_folding_sink.h"
 #include "recording/script.h"
 #include "recording/script_feed.h"
 #include "recording/script_file_sink.h"
@@ -71,9 +72,11 @@ int main(int argc, char** argv) {
     options.keepClear.push_back({part.name, {part.x, part.y, part.w, part.h}});
   // The one recorder, writing into a file (--record) or into the host's
   // memory (a web page keeps every game: a recording shown is recorded
-  // again, the same script), or none.
+  // again, the same script, as compact as the one shown: its repeats stay
+  // repeats), or none.
   recording::ScriptFileSink file;
   korvanth::HostSink host;
+  std::optional<recording::RepeatFoldingSink> foldedHost;
   recording::ScriptSink* sink = nullptr;
   std::optional<recording::ScriptFeed> feed;
   if (command.action == korvanth::CommandLine::Record) {
@@ -95,7 +98,10 @@ int main(int argc, char** argv) {
       feed.emplace(std::move(*recorded));
       options.input.feed = &*feed;
     }
-    if (rt::hostKeepsRecordings()) sink = &host;
+    if (rt::hostKeepsRecordings()) {
+      sink = &host;
+      if (feed) sink = &foldedHost.emplace(host, [&] { return feed->takenRepeat(); });
+    }
   }
   // What the game says of its recording at the end, however it ends.
   auto endRecording = [&](int status) {

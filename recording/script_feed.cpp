@@ -11,6 +11,7 @@ void ScriptFeed::advance() {
   while (timeline_.next(current_)) {
     if (current_.kind == rt::TimedInput::Dump) continue;  // nothing to show
     hasCurrent_ = true;
+    currentRepeat_ = timeline_.repeatOfLast();
     return;
   }
   hasCurrent_ = false;

@@ -20,8 +20,10 @@ bool Timeline::next(rt::TimedInput& out) {
       if (repeatSent_ > 0) t_ += repeat_.ms;
       out = rt::TimedInput::key(t_, static_cast<rt::Integer>(repeat_.keyCode));
       ++repeatSent_;
+      repeatOfLast_ = repeats_;
       return true;
     }
+    repeatOfLast_ = 0;
     if (!nextCommand(c)) return false;
     if (const auto* w = std::get_if<Wait>(&c)) {
       t_ += w->ms;
@@ -31,6 +33,7 @@ bool Timeline::next(rt::TimedInput& out) {
     } else if (const auto* r = std::get_if<Repeat>(&c)) {
       repeat_ = *r;
       repeatSent_ = 0;
+      ++repeats_;
     } else if (const auto* click = std::get_if<Click>(&c)) {
       out = rt::TimedInput::click(t_, std::string(click->target));
       return true;

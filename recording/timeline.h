@@ -21,6 +21,9 @@ class Timeline {
   bool next(rt::TimedInput& out);
   // The time at the script's end, after its last wait.
   std::int64_t endsAt() const { return script_.totalMs; }
+  // Which of the script's repeats the last input came from, numbered from 1
+  // in order, or 0 when it came from a line of its own.
+  std::int64_t repeatOfLast() const { return repeatOfLast_; }
 
  private:
   bool nextCommand(Command& out);
@@ -30,6 +33,8 @@ class Timeline {
   std::int64_t t_ = 0;               // the time the commands so far have reached
   Repeat repeat_{};                  // a repeat under way, while repeatSent_ < its count
   std::int64_t repeatSent_ = 0;
+  std::int64_t repeats_ = 0;         // repeats met so far
+  std::int64_t repeatOfLast_ = 0;
 };
 
 }  // namespace recording

@@ -75,13 +75,38 @@ class ListFeed : public rt::InputFeed {
   std::int64_t endsAt_;
 };
 
+// A recording's burst: `count` presses of Space at one instant, made as they
+// are asked for (a repeat of a million keys costs no memory).
+class BurstFeed : public rt::InputFeed {
+ public:
+  BurstFeed(std::int64_t at, std::int64_t count, std::int64_t endsAt) : at_(at), count_(count), endsAt_(endsAt) {}
+  bool peek(rt::TimedInput& next) override {
+    if (given == count_) return false;
+    next = rt::TimedInput::key(at_, kSpace);
+    return true;
+  }
+  void pop() override { ++given; }
+  std::int64_t endsAt() const override { return endsAt_; }
+  std::int64_t given = 0;
+
+ private:
+  std::int64_t at_, count_, endsAt_;
+};
+
 // The window's side: a clock whose frames the test moves, the rules, and a
 // shown form that logs.
 class WindowInputTest : public ::testing::Test {
  protected:
-  void start(rt::WindowInputOptions options = {}) {
-    input = std::make_unique<rt::WindowInput>(clock, std::move(options));
+  void start(rt::WindowInputOptions options = {}, std::function<std::int64_t()> reading = {}) {
+    input = std::make_unique<rt::WindowInput>(clock, std::move(options), std::move(reading));
     form.Show();
+  }
+  // A frame as the window makes one at reading `readingMs`: the clock held
+  // while the shown recording is behind, else moved on, then what is due.
+  bool windowFrame(std::int64_t readingMs) {
+    if (input->feedBehind()) clock.standStill(ms(readingMs));
+    clock.frame(ms(readingMs));
+    return frame(readingMs);
   }
   // A frame at `frameMs`: what arrived is handed over, then the frame's ticks.
   bool frame(std::int64_t frameMs, const std::function<bool()>& done = [] { return false; }) {
@@ -279,6 +304,63 @@ TEST_F(WindowInputTest, AShownRecordingEndsExactlyAtItsLastTime) {
   EXPECT_EQ(app.now(), 1003);
   EXPECT_EQ(log.back(), "tick@1000") << "no tick past the recording's end";
   EXPECT_EQ(keysAndClicks(), (Log{"key 32@985"}));
+}
+
+// More of a recording's inputs at one instant than a frame has time for:
+// they are handed over a piece a frame, the game's clock held at their
+// instant (no tick past it runs until the last is in), and the game goes on
+// from there as if they had all come in one frame.
+TEST_F(WindowInputTest, ABurstIsHandedOverAPieceAFrameWithTheClockHeldAtItsInstant) {
+  constexpr std::int64_t kBurst = 3 * rt::kFeedPiece + 10;
+  BurstFeed feed(15, kBurst, 1000);
+  start({nullptr, &feed, ""});
+  std::vector<std::int64_t> perFrame;
+  for (std::int64_t reading = 16; reading <= 80; reading += 16) {
+    const std::int64_t before = feed.given;
+    windowFrame(reading);
+    perFrame.push_back(feed.given - before);
+    if (feed.given < kBurst) {
+      EXPECT_EQ(app.now(), 15) << "the clock holds at the burst's instant";
+    }
+  }
+  EXPECT_EQ(perFrame, (std::vector<std::int64_t>{rt::kFeedPiece, rt::kFeedPiece, rt::kFeedPiece, 10, 0}));
+  Log expected{"tick@10"};
+  expected.insert(expected.end(), kBurst, "key 32@15");
+  // Three frames held the clock: the fourth ends at 16 ms, the fifth 16 ms on.
+  expected.insert(expected.end(), {"tick@20", "tick@30"});
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(input->feedBehind());
+}
+
+// Where the window can tell the time, a frame hands over pieces until its
+// share of the time is spent.
+TEST_F(WindowInputTest, AFrameHandsOverPiecesOfABurstUntilItsTimeIsSpent) {
+  BurstFeed feed(0, 10 * rt::kFeedPiece, 1000);
+  std::int64_t now = 0;
+  start({nullptr, &feed, ""}, [&] { return now += rt::kFeedWorkNs / 3 + 1; });  // a piece takes a third of it
+  now = ms(16);
+  windowFrame(16);
+  EXPECT_EQ(feed.given, 3 * rt::kFeedPiece);
+  now = ms(32);
+  windowFrame(32);
+  EXPECT_EQ(feed.given, 6 * rt::kFeedPiece);
+}
+
+// However long the burst, the player's Escape twice (or a gamepad's Start,
+// as the page's touch pause comes) is heard in the frames it arrives in.
+TEST_F(WindowInputTest, EscapeTwiceIsHeardDuringALongBurst) {
+  BurstFeed feed(15, 1'000'000, 100'000);
+  NotingRecorder recorder;
+  start({&recorder, &feed, ""});
+  windowFrame(16);
+  input->padButton(ms(20), 0, rt::PadControl::Start, true);
+  input->padButton(ms(20), 0, rt::PadControl::Start, false);
+  windowFrame(32);
+  input->keyDown(ms(40), 1, kEscape, 0, false);
+  EXPECT_THROW(windowFrame(48), rt::ProgramEnd);
+  EXPECT_TRUE(input->closedFromOutside());
+  EXPECT_EQ(feed.given, 3 * rt::kFeedPiece) << "stopped in the middle of the burst";
+  EXPECT_EQ(recorder.notes.back(), "closing@15") << "the recording made meanwhile ends where the showing stopped";
 }
 
 }  // namespace

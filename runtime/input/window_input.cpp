@@ -9,8 +9,8 @@
 
 namespace rt {
 
-WindowInput::WindowInput(const RealClock& clock, WindowInputOptions options)
-    : clock_(clock), options_(std::move(options)) {}
+WindowInput::WindowInput(const RealClock& clock, WindowInputOptions options, std::function<std::int64_t()> reading)
+    : clock_(clock), options_(std::move(options)), reading_(std::move(reading)) {}
 
 void WindowInput::arrive(std::int64_t ns, Arrival::What what, TimedInput input) {
   input.at = clock_.at(ns);
@@ -89,14 +89,29 @@ bool WindowInput::run(App& app, std::int64_t nowNs, const std::function<bool()>&
   // goes to what arrived: the player's Escape or close before the game's
   // next input).
   TimedInput fed;
+  feedBehind_ = false;
+  std::int64_t handed = 0;  // the recording's inputs this frame
   while (true) {
     const bool feedDue = options_.feed && options_.feed->peek(fed) && fed.at <= clock_.now();
     if (arrivals_.empty() && !feedDue) break;
     const bool fromFeed = feedDue && (arrivals_.empty() || fed.at < arrivals_.front().input.at);
+    if (fromFeed && !feedRoom(nowNs, handed)) {
+      // The rest waits for the next frames, the clock held where it is; the
+      // player's Escape and close are heard now all the same (they reach
+      // nothing of the game's).
+      feedBehind_ = true;
+      while (!arrivals_.empty()) {
+        const Arrival a = std::move(arrivals_.front());
+        arrivals_.pop_front();
+        handOver(app, a);
+      }
+      return true;
+    }
     runTicksTo(app, fromFeed ? fed.at : arrivals_.front().input.at);
     if (done()) return false;  // the input belongs to whoever waits outside
     if (fromFeed) {
       options_.feed->pop();
+      ++handed;
       changed_ = true;
       note(app, fed);
       handToProgram(app, fed);
@@ -117,6 +132,11 @@ bool WindowInput::run(App& app, std::int64_t nowNs, const std::function<bool()>&
     runTicksTo(app, clock_.now());
   }
   return true;
+}
+
+bool WindowInput::feedRoom(std::int64_t startNs, std::int64_t handed) const {
+  if (handed == 0 || handed % kFeedPiece != 0) return true;
+  return reading_ && reading_() - startNs < kFeedWorkNs;
 }
 
 void WindowInput::handOver(App& app, const Arrival& a) {

@@ -18,6 +18,12 @@
 //   player's keys and clicks are ignored, but Escape twice within a second
 //   ends the showing as closing the window does, and the showing ends
 //   exactly at the recording's last time.
+// - A frame hands over a bounded share of a shown recording's inputs: more
+//   due at once than a frame has time for (a recording may hold millions of
+//   keys at one instant) wait for the next frames, with the game's clock
+//   held at their instant until they are all handed over, so the game goes
+//   exactly as it would have in one frame, and the player's Escape is heard
+//   in every frame meanwhile.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -52,11 +58,21 @@ struct WindowInputOptions {
 // While a recording is shown: how close together two presses of Escape
 // must come to stop it.
 inline constexpr std::int64_t kEscapeTwiceNs = 1'000'000'000;
+// While a recording is shown: how many of its inputs a frame hands over
+// between two looks at the time, and how long it may spend on them. (A key
+// costs the game under a microsecond natively and a few in a page, so a
+// frame of a long burst keeps inside a 60 Hz frame's time and still gets
+// through thousands.)
+inline constexpr std::int64_t kFeedPiece = 1024;
+inline constexpr std::int64_t kFeedWorkNs = 8'000'000;
 
 class WindowInput {
  public:
   // `clock` is the window's: it turns arrival readings into the game's time.
-  WindowInput(const RealClock& clock, WindowInputOptions options);
+  // `reading` gives the monotonic reading of now, for the time a frame has
+  // spent on a shown recording's inputs; without it a frame hands over one
+  // piece of them (kFeedPiece).
+  WindowInput(const RealClock& clock, WindowInputOptions options, std::function<std::int64_t()> reading = {});
 
   // ---- What the window saw, in arrival order (`ns`: monotonic reading).
   // A key pressed, or repeating while held; `physicalKey` tells keys apart
@@ -81,7 +97,13 @@ class WindowInput {
   // repeats, the shown recording's inputs), each after the ticks due by its
   // time, then runs the ticks due by the clock's frame. False when `done`
   // held first: what is left waits for the next call (an outer loop's).
+  // A shown recording's inputs beyond the frame's share wait (feedBehind).
   bool run(App& app, std::int64_t nowNs, const std::function<bool()>& done);
+  // The shown recording had more inputs due than the last frame handed
+  // over: the game's clock stands at the first of them, and the window's
+  // clock must not move on before the next frame (RealClock::standStill),
+  // or the game would leap ahead once they are all handed over.
+  bool feedBehind() const { return feedBehind_; }
 
   // Ends the program as End does, noting a recording's end first.
   [[noreturn]] void endOnCloseRequest(App& app);
@@ -109,12 +131,16 @@ class WindowInput {
   // The gamepad keys due by `ns`, queued in time order before what comes then.
   void collectPadKeys(std::int64_t ns);
   void handOver(App& app, const Arrival& a);
+  // Whether the frame that started at `startNs`, having handed over
+  // `handed` of the recording's inputs, has room for more.
+  bool feedRoom(std::int64_t startNs, std::int64_t handed) const;
   // Notes an input the program gets in the recording, if any.
   void note(App& app, const TimedInput& in);
   void runTicksTo(App& app, std::int64_t time);
 
   const RealClock& clock_;
   WindowInputOptions options_;
+  std::function<std::int64_t()> reading_;
   std::deque<Arrival> arrivals_;
   PadKeys padKeys_;
   std::unordered_set<int> heldKeys_;  // pressed while we had the focus
@@ -124,6 +150,7 @@ class WindowInput {
   std::int64_t lastKeyArrivalNs_ = 0;
   bool changed_ = true;
   bool closedFromOutside_ = false;
+  bool feedBehind_ = false;
 };
 
 }  // namespace rt

@@ -17,7 +17,7 @@ constexpr std::int64_t kNoticeNs = 5'000'000'000;
 
 WindowBackend::WindowBackend(const char* title, const WindowOptions& options,
                              platform::DisplayLost whenDisplayLost)
-    : options_(options), input_(clock_, options.input) {
+    : options_(options), input_(clock_, options.input, monotonicNs) {
   platform::prepare(std::move(whenDisplayLost));
   std::string error;
   platform::keepClear(options.keepClear);
@@ -49,7 +49,9 @@ void WindowBackend::runUntil(App& app, const std::function<bool()>& done) {
 }
 
 bool WindowBackend::step(App& app, const std::function<bool()>& done) {
-  clock_.frame(monotonicNs());
+  const std::int64_t reading = monotonicNs();
+  if (input_.feedBehind()) clock_.standStill(reading);  // the game waits for the recording's burst
+  clock_.frame(reading);
   if (events_.take()) presenter_.redraw();
   // Input in arrival order, each after the ticks due before it arrived,
   // then the ticks due by this frame.

@@ -4,10 +4,12 @@ recording the native window made (korvanth --record), picked on the start
 screen, plays at real speed to the window's own final state, and the page
 offers it again as the same bytes; the page's link to it plays to that state
 in a fresh browser profile; and a recording or a link that cannot be watched
-gets one message naming what is wrong, with the page ready to play. A busy
-player's minute and ten minutes are made into links, whose lengths it
-prints; the ten minutes' link plays in a fresh profile (to its end, held
-against the replay tool, with --whole-ten-minutes: that takes ten minutes).
+gets one message naming what is wrong, with the page ready to play. A link
+holding ten million keys at one instant plays without freezing the page,
+and Escape twice stops it in the middle of them. A busy player's minute and
+ten minutes are made into links, whose lengths it prints; the ten minutes'
+link plays in a fresh profile (to its end, held against the replay tool,
+with --whole-ten-minutes: that takes ten minutes).
 
     watch_test.py SITE_DIR [--out DIR] [--whole-ten-minutes KORVANTH_REPLAY]
 
@@ -163,6 +165,69 @@ def check_busy_links(run, browser, base, replay, whole):
             raise Failure(f"ten minutes: errors: {page.errors}")
 
 
+# Ten million Spaces at one instant, in a link of a hundred-odd characters.
+BURST = b"repeat 32 1000000 0\n" * 10
+
+# The longest the page's main thread has gone without an animation frame
+# since it was installed (window.longestGapMs), in ms.
+WATCH_GAPS = """(() => {
+  window.longestGapMs = 0;
+  let last = performance.now();
+  const look = (now) => {
+    window.longestGapMs = Math.max(window.longestGapMs, now - last);
+    last = now;
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+})()"""
+
+
+def check_burst_link(run, base):
+    """A short link whose recording holds ten million keys at one instant,
+    in a browser of its own: Watch plays it a piece a frame, the game's
+    clock held at the burst while frames keep coming, and Escape twice
+    stops it in the middle of the burst; the recording made meanwhile is as
+    short as the link's."""
+    with Chromium() as browser:
+        watch_burst(run, browser, link_to(base, BURST))
+
+
+def watch_burst(run, browser, link):
+    page = open_page(run, browser, link)
+    run.expect(visible("watch"), 5, "burst: the link's page does not offer Watch")
+    page.evaluate(WATCH_GAPS)
+    page.click(*centre(rect_of(page, "watch")))
+    run.expect("window.korvanthStatus === 'running'", 30, "burst: the recording does not play")
+    # Frames while the game's clock stands at the burst: it is handed over
+    # a piece a frame, not all in one.
+    run.expect("window.korvanthFrames >= 30", 60, "burst: no frames come while the burst is handed over")
+    if page.evaluate("window.korvanthStatus") != "running" or page.evaluate("window.korvanthClock") != 0:
+        raise Failure(f"burst: the game did not hold at the burst (status {page.evaluate('window.korvanthStatus')!r}, "
+                      f"clock {page.evaluate('window.korvanthClock')})")
+    run.shot("burst-watching")
+    page.press("Escape")
+    page.pump(0.2)
+    page.press("Escape")
+    run.expect("window.korvanthStatus === 'aborted'", 30, "burst: Escape twice did not stop the recording")
+    recording = page.evaluate("window.korvanth.recording()")
+    final = json.loads(page.evaluate("window.korvanth.finalState()"))
+    keys = sum(int(line.split()[2]) for line in recording.splitlines() if line.startswith("repeat 32 "))
+    keys += sum(1 for line in recording.splitlines() if line == "key 32")
+    if final.get("t") != 0 or not 0 < keys < 10_000_000:
+        raise Failure(f"burst: Escape twice did not stop it in the middle of the burst ({keys} keys handed over, "
+                      f"the game's clock at {final.get('t')})")
+    if len(recording) > 200:
+        raise Failure(f"burst: the recording made while watching holds {len(recording)} bytes, not a few lines")
+    gap = page.evaluate("window.longestGapMs")
+    if gap > 10000:
+        raise Failure(f"burst: the page went {gap / 1000:.1f} s without an animation frame")
+    if page.errors:
+        raise Failure(f"burst: errors: {page.errors}")
+    run.say(f"burst: a link of {len(link)} characters, ten million keys at one instant, played a piece a frame "
+            f"(the longest wait for a frame {gap:.0f} ms); Escape twice stopped it after {keys} keys, and the "
+            f"recording made meanwhile is {len(recording)} bytes: {recording!r}")
+
+
 # Recordings that cannot be watched, and the words the page must say of each.
 BAD_FILES = (
     ("misspelt.replay", b"display 960 540\nwait 100\nwiat 5\n", "line 3: unknown command 'wiat'"),
@@ -234,6 +299,7 @@ def main():
             link, native_final = check_native_recording(run, browser, base)
             check_link_in_fresh_profile(run, link, native_final)
             check_refusals(run, browser, base)
+            check_burst_link(run, base)
             check_busy_links(run, browser, base, args.whole_ten_minutes, bool(args.whole_ten_minutes))
     except (Failure, CdpError) as e:
         return run.failed(e)
