@@ -18,6 +18,7 @@
 #include "runtime/forms/app.h"
 #include "runtime/input/real_clock.h"
 #include "runtime/input/window_input.h"
+#include "tests/support/game_names.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class PacedWindow : public rt::Backend {
 };
 
 recording::Script parsed(const std::string& text) {
-  recording::ParseResult result = recording::parseScript(text);
+  recording::ParseResult result = recording::parseScript(text, testsupport::kGameNames);
   EXPECT_TRUE(result.ok) << result.error.text();
   return std::move(result.script);
 }
@@ -99,7 +100,7 @@ TEST(Watching, ABurstIsSpreadOverFramesWithTheClockHeldAndEndsAsTheReplayDoes) {
   CountingFeed feed(script);
   recording::MemorySink sink;
   recording::RepeatFoldingSink folded(sink, [&] { return script.takenRepeat(); });
-  recording::ScriptWriter recorder(folded);
+  recording::ScriptWriter recorder(folded, testsupport::kGameNames);
   PacedWindow window(feed, recorder);
   rt::App app(800, 600);
   app.setBackend(&window);
