@@ -97,7 +97,17 @@ WAIT_RECORDER = """
 """
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+CONTROLS_TXT = os.path.join(HERE, "..", "..", "game", "controls.txt")
 WAITING_LIST = os.path.join(HERE, "..", "..", "game", "web", "asyncify-functions.txt")
+
+
+def controls_said(section):
+    """What the page says of the controls' SECTION: their one description
+    (game/controls.txt), its lines joined."""
+    with open(CONTROLS_TXT) as f:
+        text = f.read()
+    said = text.split(f"\n[{section}]\n", 1)[1].split("\n[", 1)[0]
+    return " ".join(said.split())
 
 
 def visible(element_id):
@@ -171,6 +181,9 @@ def start(run, page, what):
                       f"{page.evaluate('window.korvanth.status')!r}); errors: {page.errors}")
     if not page.evaluate(visible("start")) or not page.evaluate(visible("help")):
         raise Failure("the start screen (#start) shows no help line (#help)")
+    said = page.evaluate("document.getElementById('help').textContent")
+    if controls_said("keys") + " " + controls_said("click") not in " ".join(said.split()):
+        raise Failure(f"the help line says {said!r}, not the controls' description (game/controls.txt)")
     # Before anything flashes: the game's name and the warning.
     for part in ("name", "warning"):
         if not page.evaluate(visible(part)):
@@ -569,6 +582,10 @@ def check_failure(run, browser, base, name, script, opening, words):
             raise Failure(f"{name}: the message says {said!r}, not {opening!r}...{words!r}...")
         if page.evaluate("window.korvanth.status") != "failed":
             raise Failure(f"{name}: korvanth.status is {page.evaluate('window.korvanth.status')!r} with the message")
+        # By the way "fail", from loading (the program, or the game being made) or from running.
+        way = ("running" if opening == "The game stopped: " else "loading") + " -fail-> failed"
+        if page.evaluate("window.korvanth.history.slice(-1)[0]") != way:
+            raise Failure(f"{name}: the page failed by {page.evaluate('window.korvanth.history')}, not by {way!r}")
         shown = page.evaluate("[...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => m.id)")
         if shown != ["failed"]:
             raise Failure(f"{name}: {shown} show with the message")

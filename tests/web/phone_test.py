@@ -25,7 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from browser_test import Failure, Run, visible  # noqa: E402
+from browser_test import Failure, Run, controls_said, visible  # noqa: E402
 from cdp import CdpError, Chromium, Page  # noqa: E402
 from kept_games import centre, keep_game, rect_of  # noqa: E402
 from serve import serve  # noqa: E402
@@ -192,7 +192,7 @@ def start(run, page, url, help_says=None):
     if not page.wait_for("window.korvanth.status === 'ready'", 30):
         raise Failure(f"no start screen 30 s after the load; errors: {page.errors}")
     help_text = page.evaluate("document.getElementById('help').textContent")
-    if help_says and help_says not in help_text:
+    if help_says and help_says not in " ".join(help_text.split()):
         raise Failure(f"the help line says {help_text!r}, without {help_says!r}")
     x, y = centre(rect_of(page, "play"))
     if page.evaluate("navigator.maxTouchPoints > 1"):
@@ -260,7 +260,7 @@ def play_round(run, browser, url, width, height, name, turn=None):
     run.page = page
     fingers = Fingers(page)
     try:
-        start(run, page, url, "Tap")
+        start(run, page, url, controls_said("touch"))
         if page.errors:
             raise Failure(f"errors while loading: {page.errors}")
         check_layout(run, page, f"{name}: load")
@@ -406,7 +406,7 @@ def check_desktop(run, browser, url):
     page = open_tab(browser, 1920, 1080, 1, False)
     run.page = page
     try:
-        start(run, page, url, "Arrows")
+        start(run, page, url, controls_said("keys"))
         page.click(960, 540)
         run.see("status-panel", "desktop-battle", 5)
         page.press("ArrowLeft")
