@@ -41,6 +41,16 @@ function(version_references text_var names)
   set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The page's scripts name the game's files (loader.js fetches them): those
+# first, so that each script's own address names what it asks for.
+foreach(f IN LISTS page_files)
+  if(f MATCHES "\\.js$" AND NOT f STREQUAL "service-worker.js")
+    file(READ ${SITE}/${f} script)
+    version_references(script "${game_files}")
+    file(WRITE ${SITE}/${f} "${script}")
+  endif()
+endforeach()
+
 # The manifest names the icons; the page names the rest, the manifest too
 # (versioned first, so that its address names what it says).
 set(others ${versioned_files})
