@@ -322,9 +322,9 @@
     fireHeld();
   }
 
-  // The start screen's help on the controls, for fingers instead of keys.
-  // (its words for touch screens are beside those for keys, in the
-  // controls' one description the build writes into the page).
+  // The start screen's help on the controls, for fingers instead of keys:
+  // the words for touch screens the build wrote beside those for keys, from
+  // the controls' one description.
   function tellTouchHelp() {
     const help = document.getElementById("controls-help");
     if (help && help.dataset.touch) help.textContent = help.dataset.touch;

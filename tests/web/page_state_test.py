@@ -141,11 +141,11 @@ def check_ways(run, browser, base):
             raise Failure(f"{what}: in {state!r} the page shows {[s for s in SCREENS if page.evaluate(visible(s))]}")
         if state == "ended" and page.evaluate("document.activeElement && document.activeElement.id") != "again":
             raise Failure(f"{what}: the end screen's Play again does not have the focus")
+        if state == "ended" and page.evaluate("window.korvanth.finalState()") is None:
+            raise Failure(f"{what}: the game ended with no final state")
         if state == "ready" and what != "a misspelt file dropped" and page.evaluate(visible("problem")):
             raise Failure(f"{what}: the start screen still says {page.evaluate('problem.textContent')!r}")
         run.say(f"{what}: {', '.join(ways)}")
-    if page.evaluate("window.korvanth.finalState()") is None:
-        raise Failure("the recording that ends at once has no final state")
     run.shot("ways")
     refused = [w for w in history(page) if w.startswith("refused")]
     if refused or page.errors:
