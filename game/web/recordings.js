@@ -73,13 +73,32 @@
   // Whether the address's fragment holds a recording.
   const isLink = (hash) => hash.startsWith(LINK_PREFIX);
 
+  // `bytes` as a stream of 1 KiB pieces, each given only when the one
+  // before is taken: the browser unpacks all it is given at once, and a
+  // kilobyte unpacks to a megabyte at most, so unpacking stops near the cap
+  // (a 300 MB deflate bomb in a 400 KB link is refused after some 16 MB, not
+  // unpacked whole first).
+  function inPieces(bytes) {
+    let at = 0;
+    return new ReadableStream({
+      pull(controller) {
+        if (at >= bytes.length) {
+          controller.close();
+          return;
+        }
+        controller.enqueue(bytes.subarray(at, at + 1024));
+        at += 1024;
+      },
+    }, { highWaterMark: 0 });
+  }
+
   // The recording a link's fragment holds, as bytes.
   async function fromLink(hash) {
     if (!canLink()) throw new Error("this browser cannot open links to recordings");
     const code = hash.slice(LINK_PREFIX.length);
     if (code === "") throw new Error("the link holds no recording: it ends at #watch=");
     const packed = fromBase64url(code);
-    const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate")).getReader();
+    const reader = inPieces(packed).pipeThrough(new DecompressionStream("deflate")).getReader();
     const parts = [];
     let size = 0;
     try {

@@ -225,10 +225,33 @@ def padded_link(base, text):
         text = text.replace("dump\n", "wait 0\ndump\n")
 
 
+# Counts the packed bytes the page hands to the browser's unpacking
+# (window.__packedIn): what it unpacked, give or take a piece.
+PACKED_COUNTER = """(() => {
+  if (window.__packedIn !== undefined) return;  // (added once already)
+  const Real = DecompressionStream;
+  window.__packedIn = 0;
+  window.DecompressionStream = function (format) {
+    const real = new Real(format);
+    const writer = real.writable.getWriter();
+    const writable = new WritableStream({
+      async write(chunk) {
+        window.__packedIn += chunk.byteLength;
+        await writer.write(chunk);
+      },
+      close: () => writer.close(),
+      abort: (reason) => writer.abort(reason),
+    });
+    return { writable, readable: real.readable };
+  };
+})();"""
+
+
 def check_links(run, browser, base):
     """Links at the edges: a recording of just under the cap is offered, one
-    just over it and a 300 MB deflate bomb are refused in words; a padded
-    link plays to its end."""
+    just over it and a 300 MB deflate bomb are refused in words (the bomb
+    once some 16 MB of it are unpacked, not all of it); a padded link plays
+    to its end."""
     under = "display 960 540\n" + "wait 1\n" * ((CAP - 100) // 7)
     over = under + "wait 1\n" * 100
     cases = (
@@ -238,12 +261,21 @@ def check_links(run, browser, base):
         ("padded", padded_link(base, SHORT), None),
     )
     for what, link, words in cases:
-        page = open_page(run, browser, link)
+        page = browser.open_page()
+        page.set_viewport(1366, 768, 1)
+        page.add_script(PACKED_COUNTER)
+        run.page = page
+        page.navigate(link)
+        run.expect("window.korvanth.status === 'ready'", 30, f"link {what}: the page is not ready in 30 s")
         if words:
             told = page.wait_for(f"{visible('problem')} && problem.textContent", 30)
             if not told or words not in told or page.evaluate(visible("watch")):
                 raise Failure(f"link {what}: the page said {told!r}, not {words!r}")
-            run.say(f"link {what} ({len(link)} characters): {told!r}")
+            packed = len(link.split("#watch=")[1]) * 3 // 4
+            taken = page.evaluate("window.__packedIn")
+            if what.endswith("bomb") and not 0 < taken < packed // 4:
+                raise Failure(f"link {what}: {taken} of its {packed} packed bytes were unpacked before the refusal")
+            run.say(f"link {what} ({len(link)} characters): {told!r}; {taken} of {packed} packed bytes unpacked")
         else:
             run.expect(f"{visible('watch')} && !{visible('problem')}", 30, f"link {what}: no Watch offered")
             run.say(f"link {what} ({len(link)} characters): Watch offered")
