@@ -10,6 +10,7 @@
 
   // Tells one failure ("its program file ... did not load").
   function fails(what) {
+    if (korvanth.is("failed")) return;  // told already
     const started = korvanth.is("running") || korvanth.is("ended");
     if (!korvanth.go("fail")) return;
     $("reason").textContent = (started ? "The game stopped: " : "Korvanth could not start: ") + what;
