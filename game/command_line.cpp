@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "controls_help.h"
 #include "runtime/system/shown_text.h"
 
 namespace korvanth {
@@ -88,11 +89,8 @@ std::string helpText() {
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n"
          "  --             the options end here (for a FILE that begins with -)\n"
-         "\n"
-         "Arrow keys move the ship, Space fires, Enter switches hyperspace, Escape\n"
-         "pauses; Alt+Enter or F11 switches between full screen and a window. A\n"
-         "gamepad works too: D-pad or left stick, A fires, X or Y hyperspace, Start\n"
-         "pauses, Back aborts the mission while paused.\n";
+         "\n" +
+         std::string(kControlsHelp);
 }
 
 }  // namespace korvanth

@@ -41,6 +41,16 @@ function(version_references text_var names)
   set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The page's scripts name the game's files (loader.js fetches them): those
+# first, so that each script's own address names what it asks for.
+foreach(f IN LISTS page_files)
+  if(f MATCHES "\\.js$" AND NOT f STREQUAL "service-worker.js")
+    file(READ ${SITE}/${f} script)
+    version_references(script "${game_files}")
+    file(WRITE ${SITE}/${f} "${script}")
+  endif()
+endforeach()
+
 # The manifest names the icons; the page names the rest, the manifest too
 # (versioned first, so that its address names what it says).
 set(others ${versioned_files})
@@ -49,6 +59,25 @@ file(READ ${WEB}/manifest.webmanifest manifest)
 version_references(manifest "${others}")
 file(WRITE ${SITE}/manifest.webmanifest "${manifest}")
 file(READ ${WEB}/index.html page)
+# The help on the controls, for keys and for touch screens, from their one
+# description (../controls.txt), as HTML text.
+include(${WEB}/../controls.cmake)
+foreach(section keys click touch)
+  controls_section(${section} said)
+  string(REPLACE "\n" " " said "${said}")
+  string(REPLACE "&" "&amp;" said "${said}")
+  string(REPLACE "<" "&lt;" said "${said}")
+  string(REPLACE "\"" "&quot;" said "${said}")
+  set(controls_${section} "${said}")
+endforeach()
+foreach(placeholder "@CONTROLS_KEYS@" "@CONTROLS_TOUCH@")
+  string(FIND "${page}" "${placeholder}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "site.cmake: no ${placeholder} in index.html")
+  endif()
+endforeach()
+string(REPLACE "@CONTROLS_KEYS@" "${controls_keys} ${controls_click}" page "${page}")
+string(REPLACE "@CONTROLS_TOUCH@" "${controls_touch}" page "${page}")
 version_references(page "${versioned_files}")
 file(WRITE ${SITE}/index.html "${page}")
 # A file that neither names would be kept under its plain address: its

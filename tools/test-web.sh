@@ -50,6 +50,7 @@ echo "== the page in headless Chromium"
 /usr/bin/python3 tests/web/phone_test.py build-web/site --probe "$build/tests/e2e/korvanth-screen-probe" \
   --out "$build/tests/phone-screens"
 /usr/bin/python3 tests/web/watch_test.py build-web/site --out "$build/tests/watch-screens"
+/usr/bin/python3 tests/web/page_state_test.py build-web/site --out "$build/tests/page-state-screens"
 
 echo "== the page's games, replayed by the native replay tool and under node"
 # Each kept its recording and its final state line as the page gave them:

@@ -68,7 +68,7 @@ def main():
             page = browser.open_page()
             page.set_viewport(1366, 768, 1)
             page.navigate(link)
-            if not page.wait_for("window.korvanthStatus === 'ready'", 60):
+            if not page.wait_for("window.korvanth.status === 'ready'", 60):
                 print("burst_link.py: the page is not ready in 60 s", file=sys.stderr)
                 return 1
             page.evaluate(GAPS)
@@ -82,9 +82,9 @@ def main():
             loading_gap = None
             pressed = None
             while time.monotonic() - started < args.limit:
-                if ask("window.korvanthStatus") not in ("loading", "running"):
+                if ask("window.korvanth.status") not in ("loading", "running"):
                     break
-                if loading_gap is None and ask("window.korvanthFrames >= 5"):
+                if loading_gap is None and ask("window.korvanth.frames >= 5"):
                     # From here on the game runs: the longest wait while it
                     # plays, apart from the loading before.
                     loading_gap = ask("window.longestGapMs")
@@ -97,7 +97,7 @@ def main():
                     pressed = time.monotonic()
                 page.pump(0.1)
             ended = time.monotonic()
-            status = ask("window.korvanthStatus")
+            status = ask("window.korvanth.status")
             size = ask("(window.korvanth.recording() || '').length")
             head = ask("(window.korvanth.recording() || '').slice(0, 120)")
             print(f"link: {len(link)} characters, {args.lines} million keys at one instant")

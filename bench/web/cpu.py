@@ -27,7 +27,7 @@ WIDTH, HEIGHT = 1920, 1080
 SETTLE = 3  # seconds after the start, before measuring: loading and compiling are not the steady state
 FRAME = 1000 / 60
 
-# Counts animation frames, those in which korvanthFrames went up (a new frame
+# Counts animation frames, those in which korvanth.frames went up (a new frame
 # of the game was presented since the last one), and frames the page missed.
 # And the page's own work at each animation frame: from the start of its
 # frame callback to its next request for one (the game's frame runs in
@@ -38,7 +38,7 @@ FRAME_COUNTER = """
   const c = { ticks: 0, carried: 0, missed: 0, last: undefined, lastTime: undefined, work: new Array(400).fill(0) };
   window.__benchFrames = c;
   function tick(t) {
-    const k = window.korvanthFrames;
+    const k = window.korvanth ? window.korvanth.frames : undefined;
     if (c.last !== undefined && k > c.last) c.carried++;
     if (c.lastTime !== undefined && t - c.lastTime > 1.5 * %f) c.missed += Math.round((t - c.lastTime) / %f) - 1;
     c.last = k;
@@ -63,7 +63,7 @@ FRAME_COUNTER = """
 
 
 def sample(browser, page):
-    frames = json.loads(page.evaluate("JSON.stringify({...window.__benchFrames, presented: window.korvanthFrames})"))
+    frames = json.loads(page.evaluate("JSON.stringify({...window.__benchFrames, presented: window.korvanth.frames})"))
     return {"time": time.monotonic(), "cpu": browser.cpu_seconds_by_type(),
             "tasks": page.metrics()["TaskDuration"], **frames}
 
@@ -96,10 +96,10 @@ def open_page(browser, url):
     page.add_script(FRAME_COUNTER)
     page.navigate(url)
     # The game starts at a click on its start screen.
-    if page.wait_for("['ready', 'running'].includes(window.korvanthStatus)", 60) and \
-            page.evaluate("window.korvanthStatus") == "ready":
+    if page.wait_for("['ready', 'running'].includes(window.korvanth.status)", 60) and \
+            page.evaluate("window.korvanth.status") == "ready":
         page.click(WIDTH // 2, HEIGHT // 2)
-    if not page.wait_for("window.korvanthStatus === 'running'", 60):
+    if not page.wait_for("window.korvanth.status === 'running'", 60):
         raise SystemExit(f"cpu.py: {url} is not running 60 s after its load")
     page.pump(SETTLE)
     return page

@@ -35,13 +35,13 @@ def open_phone(browser, url):
     page.add_script(FRAME_COUNTER)
     page.navigate(url)
     # The game starts at a tap on its start screen's button.
-    if page.wait_for("['ready', 'running'].includes(window.korvanthStatus)", 60) and \
-            page.evaluate("window.korvanthStatus") == "ready":
+    if page.wait_for("['ready', 'running'].includes(window.korvanth.status)", 60) and \
+            page.evaluate("window.korvanth.status") == "ready":
         x, y = centre_of(page, "play")
         touch(page, "touchStart", x, y)
         page.pump(0.05)
         touch(page, "touchEnd")
-    if not page.wait_for("window.korvanthStatus === 'running'", 60):
+    if not page.wait_for("window.korvanth.status === 'running'", 60):
         raise SystemExit(f"cpu_phone.py: {url} is not running 60 s after its load")
     page.pump(SETTLE)
     return page

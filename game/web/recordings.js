@@ -1,15 +1,19 @@
 "use strict";
-// The page's recordings as the player handles them: a file to save, a link
-// that holds a whole recording in its fragment (#watch=...: compressed with
-// deflate by the browser's own CompressionStream, then base64url, so that it
-// never reaches a server), and the bytes of a recording to watch, from such
-// a link or from a picked or dropped file. Every refusal is an Error whose
-// message says what is wrong in a player's words.
-window.korvanthRecordings = (function () {
+// The page's recordings: the one of the game in this page, kept in memory as
+// the game writes it (korvanth.recording(), korvanth.finalState()), and the
+// recordings as the player handles them: a file to save, a link that holds a
+// whole recording in its fragment (#watch=...: compressed with deflate by
+// the browser's own CompressionStream, then base64url, so that it never
+// reaches a server), and the bytes of a recording to watch, from such a link
+// or from a picked or dropped file. Every refusal is an Error whose message
+// says what is wrong in a player's words.
+(function (korvanth) {
   const LINK_PREFIX = "#watch=";
-  // The most a recording to watch may hold: the page keeps it whole in
-  // memory (a game recorded for days is far less).
-  const MOST_BYTES = 256 * 1024 * 1024;
+  // The most a recording to watch may hold, unpacked: far above any real
+  // game (a busy ten minutes is some 100 KB), far below what would hold up
+  // the page. A link's recording is unpacked a piece at a time and refused
+  // at the first piece past it, a file by its size before it is read.
+  const MOST_BYTES = 16 * 1024 * 1024;
   // The longest address browsers open (Chromium's limit; others take more).
   const MOST_LINK = 2 * 1024 * 1024;
 
@@ -41,7 +45,9 @@ window.korvanthRecordings = (function () {
     return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   }
 
-  function fromBase64url(code) {
+  // The link's code, padded with '=' to whole groups of four or not.
+  function fromBase64url(padded) {
+    const code = padded.length % 4 === 0 ? padded.replace(/={1,2}$/, "") : padded;
     if (!/^[A-Za-z0-9_-]*$/.test(code) || code.length % 4 === 1) {
       throw new Error("the link is damaged: it holds characters, or a length, that no link to a recording has");
     }
@@ -67,13 +73,32 @@ window.korvanthRecordings = (function () {
   // Whether the address's fragment holds a recording.
   const isLink = (hash) => hash.startsWith(LINK_PREFIX);
 
+  // `bytes` as a stream of 1 KiB pieces, each given only when the one
+  // before is taken: the browser unpacks all it is given at once, and a
+  // kilobyte unpacks to a megabyte at most, so unpacking stops near the cap
+  // (a 300 MB deflate bomb in a 400 KB link is refused after some 16 MB, not
+  // unpacked whole first).
+  function inPieces(bytes) {
+    let at = 0;
+    return new ReadableStream({
+      pull(controller) {
+        if (at >= bytes.length) {
+          controller.close();
+          return;
+        }
+        controller.enqueue(bytes.subarray(at, at + 1024));
+        at += 1024;
+      },
+    }, { highWaterMark: 0 });
+  }
+
   // The recording a link's fragment holds, as bytes.
   async function fromLink(hash) {
     if (!canLink()) throw new Error("this browser cannot open links to recordings");
     const code = hash.slice(LINK_PREFIX.length);
     if (code === "") throw new Error("the link holds no recording: it ends at #watch=");
     const packed = fromBase64url(code);
-    const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate")).getReader();
+    const reader = inPieces(packed).pipeThrough(new DecompressionStream("deflate")).getReader();
     const parts = [];
     let size = 0;
     try {
@@ -82,7 +107,7 @@ window.korvanthRecordings = (function () {
         if (done) break;
         size += value.length;
         if (size > MOST_BYTES) {
-          reader.cancel();
+          reader.cancel().catch(() => {});
           throw new Error("the recording in the link is larger than the page can hold (" + MOST_BYTES / 1048576 +
                           " MB)");
         }
@@ -113,5 +138,40 @@ window.korvanthRecordings = (function () {
     }
   }
 
-  return { fileName, save, canLink, linkFor, isLink, fromLink, fromFile };
-})();
+  // ---- The recording of the game in this page (the last one, once it
+  // ended), as the game writes it: the lines so far, then the state its
+  // replay ends on, or why it stopped short. A page reloaded or closed loses it.
+  let recorded = null;
+
+  // A new game's recording, kept from now on: `watched` when the game shows
+  // a recording. Its take(what, text) is the module's onRecording.
+  function begin(watched) {
+    const record = { lines: [], final: null, stopped: null, started: new Date(), watched };
+    record.text = () => record.lines.join("");
+    record.take = (what, text) => {
+      if (what === "line") {
+        // Kept in pieces of some 64 KiB, not a string a line: a game of
+        // days holds millions of lines.
+        const last = record.lines.length - 1;
+        if (last >= 0 && record.lines[last].length < 65536) record.lines[last] += text;
+        else record.lines.push(text);
+      }
+      else if (what === "finished") record.final = text.replace(/\n$/, "");
+      else record.stopped = text;
+    };
+    recorded = record;
+    return record;
+  }
+  // A recording the program would not show is no game's.
+  function forget(record) {
+    if (recorded === record) recorded = null;
+  }
+
+  korvanth.recordings = { MOST_BYTES, fileName, save, canLink, linkFor, isLink, fromLink, fromFile, begin, forget };
+  // The current game's recording so far (the script korvanth --record
+  // writes), or null before the first game.
+  korvanth.recording = () => (recorded ? recorded.text() : null);
+  // The game's final state line once it ended (what korvanth --record
+  // writes to FILE.final.json, without its newline), else null.
+  korvanth.finalState = () => (recorded && recorded.final !== null ? recorded.final : null);
+})(window.korvanth);

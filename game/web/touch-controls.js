@@ -9,9 +9,10 @@
 // clicks the game's as a gamepad's Back button does; during the intro a tap
 // anywhere ends it, as a click anywhere does. The first tap of a game also
 // asks for full screen and for the screen to stay awake, where the browser
-// allows them.
+// allows them (full-screen.js). The page tells them of a game by plain calls
+// (korvanth.touch: started, ended, placed, shown).
 "use strict";
-(function () {
+(function (korvanth) {
   // The gamepad button each control is, by the name the game's window
   // gives it (the module's touchControls); "click" is a click in the
   // middle of the game, which the window makes of it.
@@ -24,15 +25,14 @@
   const MARGIN = 12;
   // Logical pixels kept between a control laid over the game and the game's
   // fixed parts (the formation, the ship's start, the status panel), which
-  // the game names with its place (the korvanthplaced event's clear).
+  // the game names with its place (place.clear).
   const AROUND = 6;
 
   let game = null;  // the running game's module
-  let placed = null;  // where the game stands: the korvanthplaced event's detail
-  let shown = { form: "", back: false };  // the korvanthshown event's detail
+  let placed = null;  // where the game stands (the bridge's onPlaced)
+  let shown = { form: "", back: false };  // the form shown (the bridge's onShown)
   let touchUsed = window.matchMedia("(pointer: coarse)").matches;
   let firstTap = true;  // the next tap is a game's first
-  let wakeLock = null, keepAwake = false;
   const held = new Set();  // controls held down now
   let root, stickZone, stickBase, stickKnob, buttons = {};
   let stickFinger = null, stickOrigin = null;
@@ -322,41 +322,12 @@
     fireHeld();
   }
 
-  // ---- Full screen and the screen kept awake ----------------------------
-
-  function enterFullScreen() {
-    const page = document.documentElement;
-    if (document.fullscreenElement || !document.fullscreenEnabled || !page.requestFullscreen) return;
-    page.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
-  }
-  async function stayAwake() {
-    if (!keepAwake || wakeLock || document.hidden || !("wakeLock" in navigator)) return;
-    try {
-      const lock = await navigator.wakeLock.request("screen");
-      if (!keepAwake) {
-        lock.release();
-        return;
-      }
-      wakeLock = lock;
-      lock.addEventListener("release", () => { if (wakeLock === lock) wakeLock = null; });
-    } catch (err) {
-      // Refused (a battery saver, a policy): the screen dims as it would.
-    }
-  }
-  function letSleep() {
-    keepAwake = false;
-    if (wakeLock) {
-      const lock = wakeLock;
-      wakeLock = null;
-      lock.release().catch(() => {});
-    }
-  }
-
-  // The start screen's help on the controls, for fingers instead of keys.
+  // The start screen's help on the controls, for fingers instead of keys:
+  // the words for touch screens the build wrote beside those for keys, from
+  // the controls' one description.
   function tellTouchHelp() {
     const help = document.getElementById("controls-help");
-    if (help) help.textContent = "Tap anywhere to end the intro. The stick moves, FIRE fires, " +
-                                 "HYPER jumps to hyperspace, the two bars pause.";
+    if (help && help.dataset.touch) help.textContent = help.dataset.touch;
   }
 
   // ---- The page's events ------------------------------------------------
@@ -375,41 +346,43 @@
   window.addEventListener("touchend", () => {
     if (!firstTap || !game) return;
     firstTap = false;
-    enterFullScreen();
-    keepAwake = true;
-    stayAwake();
+    korvanth.screen.enter();
+    korvanth.screen.stayAwake();
   }, { capture: true, passive: true });
   // The browser took the touches (a system gesture, an alert): nothing stays held.
   window.addEventListener("touchcancel", releaseAll, { capture: true });
   window.addEventListener("blur", releaseAll);
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) releaseAll();
-    else stayAwake();  // the browser let go of the lock while the page was hidden
   });
   window.addEventListener("resize", () => requestAnimationFrame(layOut));
-  window.addEventListener("korvanthplaced", (e) => {
-    placed = e.detail;
-    layOut();
-  });
-  window.addEventListener("korvanthshown", (e) => {
-    shown = e.detail;
-    layOut();
-  });
-  window.addEventListener("korvanthstarted", (e) => {
-    game = e.detail;
-    firstTap = true;
-    update();
-  });
-  window.addEventListener("korvanthended", () => {
-    releaseAll();
-    game = null;
-    shown = { form: "", back: false };
-    letSleep();
-    update();
-  });
-  document.addEventListener("DOMContentLoaded", () => {
-    build();
-    if (touchUsed) tellTouchHelp();
-    update();
-  });
-})();
+  korvanth.touch = {
+    // A game runs in `module`.
+    started(module) {
+      game = module;
+      firstTap = true;
+      update();
+    },
+    // It ended (or stopped): nothing stays held, the screen may sleep.
+    ended() {
+      releaseAll();
+      game = null;
+      shown = { form: "", back: false };
+      korvanth.screen.letSleep();
+      update();
+    },
+    // The game now stands at `where` (the bridge's onPlaced).
+    placed(where) {
+      placed = where;
+      layOut();
+    },
+    // The form shown now (the bridge's onShown).
+    shown(now) {
+      shown = now;
+      layOut();
+    },
+  };
+  build();
+  if (touchUsed) tellTouchHelp();
+  update();
+})(window.korvanth);

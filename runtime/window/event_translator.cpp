@@ -121,7 +121,7 @@ void EventTranslator::translateKey(const SDL_KeyboardEvent& key) {
   const bool alt = (k.mod & KMOD_ALT) != 0;
   const bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
   // The run time's own keys; the form never sees them.
-  if ((alt && enter) || k.sym == SDLK_F11) {
+  if ((alt && enter) || k.sym == kFullScreenKey) {
     if (!key.repeat) fullScreen_.toggle();
     return;
   }

@@ -1,8 +1,32 @@
 #include "runtime/window/keymap.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "runtime/forms/key_codes.h"
 
 namespace rt {
+
+namespace {
+
+// The keys the game plays with: SDL's key, the virtual key it is, and its
+// name in a web page's key events (KeyboardEvent.key).
+struct GameKey {
+  SDL_Keycode sym;
+  Integer key;
+  const char* pageName;
+};
+constexpr GameKey kGameKeys[] = {
+    {SDLK_RETURN, keys::kEnter, "Enter"},  {SDLK_RETURN2, keys::kEnter, "Enter"},
+    {SDLK_KP_ENTER, keys::kEnter, "Enter"}, {SDLK_ESCAPE, keys::kEscape, "Escape"},
+    {SDLK_SPACE, keys::kSpace, " "},       {SDLK_LEFT, keys::kLeft, "ArrowLeft"},
+    {SDLK_UP, keys::kUp, "ArrowUp"},       {SDLK_RIGHT, keys::kRight, "ArrowRight"},
+    {SDLK_DOWN, keys::kDown, "ArrowDown"},
+};
+constexpr const char* kFullScreenKeyPageName = "F11";  // the page's name for kFullScreenKey
+
+}  // namespace
 
 Integer virtualKeyFor(const SDL_Keysym& key) {
   const SDL_Keycode sym = key.sym;
@@ -26,26 +50,22 @@ Integer virtualKeyFor(const SDL_Keysym& key) {
       default: break;
     }
   }
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      return keys::kEnter;
-    case SDLK_ESCAPE:
-      return keys::kEscape;
-    case SDLK_SPACE:
-      return keys::kSpace;
-    case SDLK_LEFT:
-      return keys::kLeft;
-    case SDLK_UP:
-      return keys::kUp;
-    case SDLK_RIGHT:
-      return keys::kRight;
-    case SDLK_DOWN:
-      return keys::kDown;
-    default:
-      return 0;
-  }
+  for (const GameKey& k : kGameKeys)
+    if (k.sym == sym) return k.key;
+  return 0;
+}
+
+std::string pageKeyNames() {
+  std::vector<std::string_view> names;
+  auto add = [&](std::string_view name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  for (const GameKey& k : kGameKeys) add(k.pageName);
+  add(kFullScreenKeyPageName);
+  for (std::string_view modifier : {"Shift", "Control", "Alt"}) add(modifier);
+  std::string json = "[";
+  for (std::string_view name : names) json += (json.size() > 1 ? ",\"" : "\"") + std::string(name) + "\"";
+  return json + "]";
 }
 
 Integer shiftStateFor(Uint16 modifiers) {

@@ -17,6 +17,9 @@ void korvanthPageView(double* out);
 // width x height shown sharply (`enlarge` the whole enlargement, `whole` 1 at
 // a whole scale: sharp_scaler.h), and tells the page.
 void korvanthPagePlaceCanvas(int x, int y, int w, int h, int width, int height, int enlarge, int whole);
+// The keys the page lets through to the window, as a JSON array of their
+// names in the browser's key events (keymap.h's pageKeyNames).
+void korvanthPageGameKeys(const char* json);
 // Notes when the page's place may have changed (a resize, full screen, a
 // device turning, the browser's zoom), from now on (1) or no more (0).
 void korvanthPageWatchView(int on);
@@ -28,7 +31,8 @@ void korvanthPageWatchVisibility(int on);
 // hidden meanwhile (and has shown again). Gives control back to the browser
 // until then (an ASYNCIFY import).
 int korvanthPageNextAnimationFrame();
-// The browser's full screen on or off; 0 when it refused at once.
+// The browser's full screen on or off (the page's own toggleFullScreen);
+// 0 when it refused at once.
 int korvanthPageToggleFullScreen();
 // Whether the canvas has a 2D context for the frames (made once).
 int korvanthPageCanvasTakesFrames();

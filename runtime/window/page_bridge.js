@@ -10,6 +10,9 @@
 //   Module.onShown(shown)       the page's: the form shown now is shown.form (its name),
 //                               and shown.back whether the Back button's control can be clicked
 //   Module.onGameEnded(status)  the page's: the game has ended, 0 when it ended well
+//   Module.onGameKeys(names)    the page's: the keys the game takes, by their names in the
+//                               browser's key events (KeyboardEvent.key), for the page to let through
+//   Module.toggleFullScreen()   the page's: full screen on or off, false when refused at once
 //   Module.onRecording(what, text)  the page's: the game's recording grows by a line
 //                               (what 'line', text the line with its newline), is whole
 //                               ('finished', text the state its replay ends on) or stops
@@ -198,20 +201,16 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The browser's full screen for the whole page (the canvas keeps its place
-  // in it); a key press just before counts as the user's gesture it needs.
-  // 0 when the browser refused at once.
+  // Full screen on or off, as the page asks the browser for it (the page's
+  // toggleFullScreen); a key press just before counts as the user's gesture
+  // it needs. 0 when the browser refused at once, or the page has no way.
   korvanthPageToggleFullScreen: function() {
-    try {
-      if (document.fullscreenElement) {
-        document.exitFullscreen();
-      } else {
-        document.documentElement.requestFullscreen().catch(function() {});
-      }
-      return 1;
-    } catch (e) {
-      return 0;
-    }
+    return Module['toggleFullScreen'] && Module['toggleFullScreen']() ? 1 : 0;
+  },
+
+  // The keys the game takes, for the page to let through (onGameKeys).
+  korvanthPageGameKeys: function(json) {
+    if (Module['onGameKeys']) Module['onGameKeys'](JSON.parse(UTF8ToString(json)));
   },
 
   // The canvas's 2D context, made once (0 when there is none).

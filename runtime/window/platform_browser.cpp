@@ -17,6 +17,7 @@
 
 #include "runtime/forms/page_display.h"
 #include "runtime/window/host_recording.h"
+#include "runtime/window/keymap.h"
 #include "runtime/window/page_bridge.h"
 #include "runtime/window/platform.h"
 
@@ -137,6 +138,7 @@ Screen open(const char* title, Size least, std::string& error) {
   korvanthPageWatchVisibility(1);
   for (int id = 0; id < static_cast<int>(std::size(kTouchControls)); ++id)
     korvanthPageTouchControl(kTouchControls[id].name, id);
+  korvanthPageGameKeys(pageKeyNames().c_str());
   return s;
 }
 

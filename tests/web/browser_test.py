@@ -97,7 +97,17 @@ WAIT_RECORDER = """
 """
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+CONTROLS_TXT = os.path.join(HERE, "..", "..", "game", "controls.txt")
 WAITING_LIST = os.path.join(HERE, "..", "..", "game", "web", "asyncify-functions.txt")
+
+
+def controls_said(section):
+    """What the page says of the controls' SECTION: their one description
+    (game/controls.txt), its lines joined."""
+    with open(CONTROLS_TXT) as f:
+        text = f.read()
+    said = text.split(f"\n[{section}]\n", 1)[1].split("\n[", 1)[0]
+    return " ".join(said.split())
 
 
 def visible(element_id):
@@ -166,11 +176,14 @@ def own_file(url, base):
 def start(run, page, what):
     """From the start screen, a click starts the game: it runs, fills the
     viewport and shows frames, and nothing lies over it."""
-    if not page.wait_for("window.korvanthStatus === 'ready'", 30):
-        raise Failure(f"no start screen 30 s after {what} (korvanthStatus: "
-                      f"{page.evaluate('window.korvanthStatus')!r}); errors: {page.errors}")
+    if not page.wait_for("window.korvanth.status === 'ready'", 30):
+        raise Failure(f"no start screen 30 s after {what} (korvanth.status: "
+                      f"{page.evaluate('window.korvanth.status')!r}); errors: {page.errors}")
     if not page.evaluate(visible("start")) or not page.evaluate(visible("help")):
         raise Failure("the start screen (#start) shows no help line (#help)")
+    said = page.evaluate("document.getElementById('help').textContent")
+    if controls_said("keys") + " " + controls_said("click") not in " ".join(said.split()):
+        raise Failure(f"the help line says {said!r}, not the controls' description (game/controls.txt)")
     # Before anything flashes: the game's name and the warning.
     for part in ("name", "warning"):
         if not page.evaluate(visible(part)):
@@ -178,12 +191,12 @@ def start(run, page, what):
     for other in ("aborted", "unsupported", "failed"):
         if page.evaluate(visible(other)):
             raise Failure(f"#{other} shows on the start screen")
-    if page.evaluate("window.korvanthFrames") != 0:
+    if page.evaluate("window.korvanth.frames") != 0:
         raise Failure("the game showed frames before it was started")
     page.click(WIDTH // 2, HEIGHT // 2)
-    if not page.wait_for("window.korvanthStatus === 'running'", 30):
-        raise Failure(f"the game is not running after the click on the start screen (korvanthStatus: "
-                      f"{page.evaluate('window.korvanthStatus')!r}); errors: {page.errors}")
+    if not page.wait_for("window.korvanth.status === 'running'", 30):
+        raise Failure(f"the game is not running after the click on the start screen (korvanth.status: "
+                      f"{page.evaluate('window.korvanth.status')!r}); errors: {page.errors}")
     rect = page.evaluate("(() => { const c = document.getElementById('canvas');"
                          " if (!c) return null; const r = c.getBoundingClientRect();"
                          " return [r.x, r.y, r.width, r.height]; })()")
@@ -196,11 +209,11 @@ def start(run, page, what):
                          ".filter((e) => !e || e.id !== 'canvas').map((e) => e ? e.outerHTML.slice(0, 60) : null)")
     if over:
         raise Failure(f"page elements lie over the game: {over}")
-    frames = page.evaluate("window.korvanthFrames")
+    frames = page.evaluate("window.korvanth.frames")
     page.pump(0.5)
-    more = page.evaluate("window.korvanthFrames")
+    more = page.evaluate("window.korvanth.frames")
     if not isinstance(frames, int) or not isinstance(more, int) or more <= frames:
-        raise Failure(f"window.korvanthFrames does not count the frames shown: {frames!r}, then {more!r}")
+        raise Failure(f"window.korvanth.frames does not count the frames shown: {frames!r}, then {more!r}")
     return more - frames
 
 
@@ -292,8 +305,8 @@ def play(run, browser, base):
 
     # "Abort Mission" ends the game: the page says so and offers a new one.
     page.click(button_x, button_y)
-    run.expect("window.korvanthStatus === 'aborted'", 5,
-               f"korvanthStatus is {page.evaluate('window.korvanthStatus')!r}, not 'aborted', after Abort Mission")
+    run.expect("window.korvanth.status === 'ended'", 5,
+               f"korvanth.status is {page.evaluate('window.korvanth.status')!r}, not 'ended', after Abort Mission")
     run.expect(visible("aborted"), 2, "no #aborted message after Abort Mission")
     run.shot("aborted")
     keep_game(run, browser, page, page.click, "page-keys", Failure)
@@ -301,11 +314,11 @@ def play(run, browser, base):
                           " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
     if not again:
         raise Failure("no #again button with the #aborted message")
-    run.say("aborted: korvanthStatus 'aborted', #aborted shown with #again")
+    run.say("aborted: korvanth.status 'ended', #aborted shown with #again")
 
     # A fresh game starts in the same page, from the bytes it already has.
     page.click(*again)
-    if not page.wait_for("window.korvanthStatus === 'running'", 30):
+    if not page.wait_for("window.korvanth.status === 'running'", 30):
         raise Failure("after #again the game is not running")
     run.expect(f"!{visible('aborted')} && !{visible('start')}", 2,
                "a fresh game after #again still shows #aborted or the start screen")
@@ -329,14 +342,14 @@ def check_hidden(run, browser, page):
       // On the window, first on the way: before the game is woken by it.
       window.addEventListener("visibilitychange", () => {
         if (document.hidden) {
-          h.hiddenAt = window.korvanthClock;
-          h.frames = window.korvanthFrames;
+          h.hiddenAt = window.korvanth.clock;
+          h.frames = window.korvanth.frames;
           return;
         }
-        h.shownFrames = window.korvanthFrames;
+        h.shownFrames = window.korvanth.frames;
         // The clock of the first frame shown again, seen at the animation frame it came in.
         const look = () => {
-          if (window.korvanthFrames > h.shownFrames) h.shownAt = window.korvanthClock;
+          if (window.korvanth.frames > h.shownFrames) h.shownAt = window.korvanth.clock;
           else requestAnimationFrame(look);
         };
         requestAnimationFrame(look);
@@ -403,10 +416,10 @@ def check_waits(run, browser, base):
         page.press("Escape")
         _, place = run.see("abort-button", "waits-pause", 3)
         page.click(*map(int, place.split()))
-        run.expect("window.korvanthStatus === 'aborted'", 5, "no abort on the site with names")
+        run.expect("window.korvanth.status === 'ended'", 5, "no abort on the site with names")
         page.click(*page.evaluate("(() => { const r = document.getElementById('again').getBoundingClientRect();"
                                   " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
-        run.expect("window.korvanthStatus === 'running'", 30, "no new game on the site with names")
+        run.expect("window.korvanth.status === 'running'", 30, "no new game on the site with names")
         run.see("intro", "waits-again", 10)
         stacks = page.evaluate("window.__browserTestWaits()")
     functions = set()
@@ -423,17 +436,11 @@ def check_waits(run, browser, base):
     run.say(f"waits: {len(stacks)} different stacks at a wait, their {len(functions)} functions all listed")
 
 
-PLACED_RECORDER = """
-window.addEventListener("korvanthplaced", (e) => { window.__placed = e.detail; });
-"""
-
-
 def check_laptop_pages(run, browser, base):
     """A laptop's page gets the window's rule on its device pixels (540 lines
     on the short side, filling it), and a zoom places the same display again
     at once by the same rule."""
     with own_tab(run, browser) as page:
-        page.add_script(PLACED_RECORDER)
         # (viewport CSS px, ratio, the display, the canvas's box in CSS px)
         for w, h, ratio, display, box in (
                 (1366, 657, 1, (1122, 540), (0, 0, 1365, 657)),
@@ -441,12 +448,12 @@ def check_laptop_pages(run, browser, base):
             what = f"{w}x{h} at {ratio}"
             page.set_viewport(w, h, ratio)
             page.navigate(base)
-            if not page.wait_for("window.korvanthStatus === 'ready'", 30):
+            if not page.wait_for("window.korvanth.status === 'ready'", 30):
                 raise Failure(f"{what}: no start screen; errors: {page.errors}")
             page.click(w // 2, h // 2)
-            if not page.wait_for("window.korvanthStatus === 'running' && !!window.__placed", 30):
+            if not page.wait_for("window.korvanth.status === 'running' && !!window.korvanth.place", 30):
                 raise Failure(f"{what}: the game is not running; errors: {page.errors}")
-            placed = page.evaluate("[__placed.width, __placed.height, __placed.x, __placed.y, __placed.w, __placed.h]")
+            placed = page.evaluate("[korvanth.place.width, korvanth.place.height, korvanth.place.x, korvanth.place.y, korvanth.place.w, korvanth.place.h]")
             if tuple(placed[:2]) != display or any(abs(a - b) > 0.01 for a, b in zip(placed[2:], box)):
                 raise Failure(f"{what}: the display {placed[:2]} at {placed[2:]}, not {display} at {box}")
             run.see("intro", f"laptop-{w}x{h}", 10)
@@ -455,15 +462,15 @@ def check_laptop_pages(run, browser, base):
             page.send("Emulation.setDeviceMetricsOverride", {
                 "width": round(zw), "height": round(zh), "deviceScaleFactor": 1.5, "mobile": False,
                 "screenWidth": round(zw), "screenHeight": round(zh)})
-            run.expect(f"__placed.w <= {round(zw)} + 0.01 && __placed.w >= {round(zw)} - 2 && "
-                       f"__placed.h <= {round(zh)} + 0.01 && __placed.h >= {round(zh)} - 2", 3,
+            run.expect(f"korvanth.place.w <= {round(zw)} + 0.01 && korvanth.place.w >= {round(zw)} - 2 && "
+                       f"korvanth.place.h <= {round(zh)} + 0.01 && korvanth.place.h >= {round(zh)} - 2", 3,
                        f"{what}: after a zoom to 150 % the game is not placed again to fill the page")
-            got = page.evaluate("[__placed.width, __placed.height]")
+            got = page.evaluate("[korvanth.place.width, korvanth.place.height]")
             if tuple(got) != display:
                 raise Failure(f"{what}: the zoom changed the display to {got}")
             run.see("intro", f"laptop-{w}x{h}-zoomed", 10)
             run.say(f"{what}: display {display[0]}x{display[1]} filling the page; zoomed to 150 %, the same "
-                    f"display placed again at {[round(v, 1) for v in page.evaluate('[__placed.w, __placed.h]')]}")
+                    f"display placed again at {[round(v, 1) for v in page.evaluate('[korvanth.place.w, korvanth.place.h]')]}")
 
 
 def check_unsupported(run, browser, base):
@@ -477,8 +484,8 @@ def check_unsupported(run, browser, base):
         page.navigate(base)
         if not page.wait_for(visible("unsupported"), 10):
             raise Failure("with no WebAssembly the page shows no #unsupported message")
-        if page.evaluate("window.korvanthStatus") == "running":
-            raise Failure("with no WebAssembly korvanthStatus says 'running'")
+        if page.evaluate("window.korvanth.status") == "running":
+            raise Failure("with no WebAssembly korvanth.status says 'running'")
         run.page, main = page, run.page
         run.shot("unsupported")
         run.page = main
@@ -561,20 +568,24 @@ def check_failure(run, browser, base, name, script, opening, words):
             page.add_script(script)
         page.navigate(base)
         # A player clicks Play where it is offered.
-        status = page.wait_for("['ready', 'failed'].includes(window.korvanthStatus) && window.korvanthStatus", 30)
+        status = page.wait_for("['ready', 'failed'].includes(window.korvanth.status) && window.korvanth.status", 30)
         if status == "ready":
             page.click(WIDTH // 2, HEIGHT // 2)
-            if script and not page.wait_for("window.korvanthFrames > 0", 30):
+            if script and not page.wait_for("window.korvanth.frames > 0", 30):
                 raise Failure(f"{name}: the game showed no frame before its fault")
         if not page.wait_for(visible("failed"), 30):
-            raise Failure(f"{name}: no message after 30 s (korvanthStatus "
-                          f"{page.evaluate('window.korvanthStatus')!r}, errors: {page.errors})")
+            raise Failure(f"{name}: no message after 30 s (korvanth.status "
+                          f"{page.evaluate('window.korvanth.status')!r}, errors: {page.errors})")
         run.shot("failed-" + name.replace(" ", "-"))
         said = page.evaluate("document.getElementById('reason').textContent")
         if not said.startswith(opening) or words not in said:
             raise Failure(f"{name}: the message says {said!r}, not {opening!r}...{words!r}...")
-        if page.evaluate("window.korvanthStatus") != "failed":
-            raise Failure(f"{name}: korvanthStatus is {page.evaluate('window.korvanthStatus')!r} with the message")
+        if page.evaluate("window.korvanth.status") != "failed":
+            raise Failure(f"{name}: korvanth.status is {page.evaluate('window.korvanth.status')!r} with the message")
+        # By the way "fail", from loading (the program, or the game being made) or from running.
+        way = ("running" if opening == "The game stopped: " else "loading") + " -fail-> failed"
+        if page.evaluate("window.korvanth.history.slice(-1)[0]") != way:
+            raise Failure(f"{name}: the page failed by {page.evaluate('window.korvanth.history')}, not by {way!r}")
         shown = page.evaluate("[...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => m.id)")
         if shown != ["failed"]:
             raise Failure(f"{name}: {shown} show with the message")
@@ -618,7 +629,7 @@ def check_clean(run, page, base):
         raise Failure(f"never asked for {missing}: is this the game's page?")
     if page.errors:
         raise Failure("console errors or uncaught exceptions: " + "; ".join(page.errors))
-    if page.evaluate(visible("failed")) or page.evaluate("window.korvanthStatus") == "failed":
+    if page.evaluate(visible("failed")) or page.evaluate("window.korvanth.status") == "failed":
         said = page.evaluate("document.getElementById('reason').textContent")
         raise Failure(f"the page says it failed: {said!r}")
     run.say(f"clean: {len(fetched)} requests, all for the site's own files; no console errors")

@@ -25,7 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from browser_test import Failure, Run, visible  # noqa: E402
+from browser_test import Failure, Run, controls_said, visible  # noqa: E402
 from cdp import CdpError, Chromium, Page  # noqa: E402
 from kept_games import centre, keep_game, rect_of  # noqa: E402
 from serve import serve  # noqa: E402
@@ -189,17 +189,17 @@ def start(run, page, url, help_says=None):
     on a touch screen and a click with a mouse; `help_says`: a word the
     start screen's help line must hold."""
     page.navigate(url)
-    if not page.wait_for("window.korvanthStatus === 'ready'", 30):
+    if not page.wait_for("window.korvanth.status === 'ready'", 30):
         raise Failure(f"no start screen 30 s after the load; errors: {page.errors}")
     help_text = page.evaluate("document.getElementById('help').textContent")
-    if help_says and help_says not in help_text:
+    if help_says and help_says not in " ".join(help_text.split()):
         raise Failure(f"the help line says {help_text!r}, without {help_says!r}")
     x, y = centre(rect_of(page, "play"))
     if page.evaluate("navigator.maxTouchPoints > 1"):
         Fingers(page).tap(x, y)
     else:
         page.click(x, y)
-    if not page.wait_for("window.korvanthStatus === 'running'", 30):
+    if not page.wait_for("window.korvanth.status === 'running'", 30):
         raise Failure(f"the game is not running 30 s after the start screen's Play; errors: {page.errors}")
     if page.evaluate(visible("start")):
         raise Failure("the start screen still shows over the running game")
@@ -260,7 +260,7 @@ def play_round(run, browser, url, width, height, name, turn=None):
     run.page = page
     fingers = Fingers(page)
     try:
-        start(run, page, url, "Tap")
+        start(run, page, url, controls_said("touch"))
         if page.errors:
             raise Failure(f"errors while loading: {page.errors}")
         check_layout(run, page, f"{name}: load")
@@ -355,7 +355,7 @@ def play_round(run, browser, url, width, height, name, turn=None):
             c = rect_of(page, "canvas")
             ratio = page.evaluate("devicePixelRatio")
             fingers.tap(max(0, c[0]) + bx / ratio, max(0, c[1]) + by / ratio)
-        run.expect("window.korvanthStatus === 'aborted'", 5, f"{name}: a tap on Abort Mission did not end the game")
+        run.expect("window.korvanth.status === 'ended'", 5, f"{name}: a tap on Abort Mission did not end the game")
         run.expect(f"{visible('aborted')} && !{visible('touch-controls')}", 2,
                    f"{name}: no #aborted message, or the touch controls still show, after Abort Mission")
         run.page_shot(f"{name}-aborted")
@@ -369,7 +369,7 @@ def play_round(run, browser, url, width, height, name, turn=None):
                 raise Failure(f"the touch game's recording has {recording.count(chr(10))} lines, under 100")
 
         fingers.tap(*centre(rect_of(page, "again")))
-        run.expect("window.korvanthStatus === 'running'", 30, f"{name}: a tap on Play again starts no game")
+        run.expect("window.korvanth.status === 'running'", 30, f"{name}: a tap on Play again starts no game")
         run.see("intro", f"{name}-again", 10)
         check_layout(run, page, f"{name}: again")
         if page.errors:
@@ -385,12 +385,12 @@ def turn_phone(run, page, name, turn, ship):
     back = page.evaluate("[innerWidth, innerHeight]")
     page.evaluate("window.__sameGame = true")
     for (w, h), label in (((width, height), "turned"), ((back[0], back[1]), "turned back")):
-        frames = page.evaluate("window.korvanthFrames")
+        frames = page.evaluate("window.korvanth.frames")
         set_phone(page, w, h, PHONE[2], True)
         page.pump(0.5)
-        if not page.evaluate("window.__sameGame === true && window.korvanthStatus === 'running'"):
+        if not page.evaluate("window.__sameGame === true && window.korvanth.status === 'running'"):
             raise Failure(f"{name}: turning the phone reloaded or stopped the game")
-        if page.evaluate("window.korvanthFrames") <= frames:
+        if page.evaluate("window.korvanth.frames") <= frames:
             raise Failure(f"{name}: no frames after turning the phone")
         check_layout(run, page, f"{name}: {label} to {w}x{h}")
         run.see("status-panel", f"{name}-{label.replace(' ', '-')}", 3)
@@ -406,7 +406,7 @@ def check_desktop(run, browser, url):
     page = open_tab(browser, 1920, 1080, 1, False)
     run.page = page
     try:
-        start(run, page, url, "Arrows")
+        start(run, page, url, controls_said("keys"))
         page.click(960, 540)
         run.see("status-panel", "desktop-battle", 5)
         page.press("ArrowLeft")
@@ -447,7 +447,7 @@ def check_gamepad(run, browser, url):
         page.evaluate(f"__testPad.button({PAD_START}, false)")
         run.see("abort-button", "pad-pause", 3)
         page.evaluate(f"__testPad.button({PAD_BACK}, true)")
-        run.expect("window.korvanthStatus === 'aborted'", 5, "the gamepad's Back did not abort the paused game")
+        run.expect("window.korvanth.status === 'ended'", 5, "the gamepad's Back did not abort the paused game")
         run.say(f"gamepad: the D-pad held {held:.2f} s moved the ship {x1 - x0} px, {(x1 - x0) / STEP_PIXELS:.1f} "
                 f"steps (a held control gives {steps}); A fires, Start pauses, Back aborts")
         if page.errors:
@@ -461,8 +461,10 @@ def new_build(site, into):
     changed (it marks the page), so its address changes."""
     web = os.path.join(into, "web")
     shutil.copytree(os.path.join(ROOT, "game", "web"), web)
+    for described in ("controls.txt", "controls.cmake"):  # the help on the controls, beside web/
+        shutil.copyfile(os.path.join(ROOT, "game", described), os.path.join(into, described))
     with open(os.path.join(web, "touch-controls.js"), "a") as f:
-        f.write("\nwindow.korvanthNewBuild = true;\n")
+        f.write("\nwindow.__newBuild = true;\n")
     out = os.path.join(into, "site")
     subprocess.run(["cmake", f"-DWEB={web}", f"-DBUILT={site}", f"-DSITE={out}", "-P",
                     os.path.join(ROOT, "game", "site.cmake")], check=True, capture_output=True)
@@ -507,7 +509,7 @@ def check_install_and_offline(run, browser, site):
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         server, _ = serve(new_build(site, work), port)
         start(run, page, url)
-        if not page.evaluate("window.korvanthNewBuild === true"):
+        if not page.evaluate("window.__newBuild === true"):
             raise Failure("after a new build, the next visit still runs the old files")
         version = page.evaluate("fetch('service-worker.js').then((r) => r.text())"
                                 ".then((t) => /VERSION = \"(\\w+)\"/.exec(t)[1])", await_promise=True)

@@ -49,19 +49,19 @@ def open_page(run, browser, url):
     page.set_viewport(WIDTH, HEIGHT, 1)
     run.page = page
     page.navigate(url)
-    run.expect("window.korvanthStatus === 'ready'", 30, f"the page at {url[:60]} is not ready in 30 s")
+    run.expect("window.korvanth.status === 'ready'", 30, f"the page at {url[:60]} is not ready in 30 s")
     return page
 
 
 def watch_to_the_end(run, page, name, seconds):
     """The recording plays (frames come, with the notice that it is a
     recording), and ends on the end screen."""
-    run.expect("window.korvanthStatus === 'running'", 30, f"{name}: the recording does not play")
+    run.expect("window.korvanth.status === 'running'", 30, f"{name}: the recording does not play")
     run.expect(f"!{visible('start')} && !{visible('aborted')}", 2, f"{name}: the start or end screen covers the game")
-    run.expect("window.korvanthFrames > 10", 10, f"{name}: no frames while it plays")
-    if not page.wait_for("window.korvanthStatus === 'aborted'", seconds, interval=0.5):
+    run.expect("window.korvanth.frames > 10", 10, f"{name}: no frames while it plays")
+    if not page.wait_for("window.korvanth.status === 'ended'", seconds, interval=0.5):
         raise Failure(f"{name}: the recording did not end in {seconds} s (status "
-                      f"{page.evaluate('window.korvanthStatus')!r}, clock {page.evaluate('window.korvanthClock')})")
+                      f"{page.evaluate('window.korvanth.status')!r}, clock {page.evaluate('window.korvanth.clock')})")
 
 
 def same_state(name, got, want):
@@ -124,7 +124,7 @@ def check_link_in_fresh_profile(run, link, native_final):
         run.shot("link-start")
         page.click(*centre(rect_of(page, "warning")))  # the page's background starts nothing on a link
         page.pump(0.5)
-        if page.evaluate("window.korvanthStatus") != "ready":
+        if page.evaluate("window.korvanth.status") != "ready":
             raise Failure("link: a click on the start screen's text started something")
         page.click(*centre(rect_of(page, "watch")))
         watch_to_the_end(run, page, "link", 90)
@@ -144,7 +144,7 @@ def check_busy_links(run, browser, base, replay, whole):
     links = {}
     for minutes in (1, 10):
         text = busy_game(minutes)
-        links[minutes] = page.evaluate(f"window.korvanthRecordings.linkFor({json.dumps(text)})", await_promise=True)
+        links[minutes] = page.evaluate(f"window.korvanth.recordings.linkFor({json.dumps(text)})", await_promise=True)
         run.say(f"busy game of {minutes} min: {text.count(chr(10))} lines, {len(text)} bytes; its link "
                 f"{len(links[minutes])} characters")
     with Chromium() as fresh:
@@ -158,7 +158,7 @@ def check_busy_links(run, browser, base, replay, whole):
             same_state("ten minutes", page.evaluate("window.korvanth.finalState()"), final)
             run.say("ten minutes: the link in a fresh profile played to the end, on the replay tool's final state")
         else:
-            run.expect("window.korvanthStatus === 'running' && window.korvanthClock > 10000", 30,
+            run.expect("window.korvanth.status === 'running' && window.korvanth.clock > 10000", 30,
                        "ten minutes: the link in a fresh profile does not play")
             run.say("ten minutes: the link in a fresh profile plays")
         if page.errors:
@@ -197,18 +197,18 @@ def watch_burst(run, browser, link):
     run.expect(visible("watch"), 5, "burst: the link's page does not offer Watch")
     page.evaluate(WATCH_GAPS)
     page.click(*centre(rect_of(page, "watch")))
-    run.expect("window.korvanthStatus === 'running'", 30, "burst: the recording does not play")
+    run.expect("window.korvanth.status === 'running'", 30, "burst: the recording does not play")
     # Frames while the game's clock stands at the burst: it is handed over
     # a piece a frame, not all in one.
-    run.expect("window.korvanthFrames >= 30", 60, "burst: no frames come while the burst is handed over")
-    if page.evaluate("window.korvanthStatus") != "running" or page.evaluate("window.korvanthClock") != 0:
-        raise Failure(f"burst: the game did not hold at the burst (status {page.evaluate('window.korvanthStatus')!r}, "
-                      f"clock {page.evaluate('window.korvanthClock')})")
+    run.expect("window.korvanth.frames >= 30", 60, "burst: no frames come while the burst is handed over")
+    if page.evaluate("window.korvanth.status") != "running" or page.evaluate("window.korvanth.clock") != 0:
+        raise Failure(f"burst: the game did not hold at the burst (status {page.evaluate('window.korvanth.status')!r}, "
+                      f"clock {page.evaluate('window.korvanth.clock')})")
     run.shot("burst-watching")
     page.press("Escape")
     page.pump(0.2)
     page.press("Escape")
-    run.expect("window.korvanthStatus === 'aborted'", 30, "burst: Escape twice did not stop the recording")
+    run.expect("window.korvanth.status === 'ended'", 30, "burst: Escape twice did not stop the recording")
     recording = page.evaluate("window.korvanth.recording()")
     final = json.loads(page.evaluate("window.korvanth.finalState()"))
     keys = sum(int(line.split()[2]) for line in recording.splitlines() if line.startswith("repeat 32 "))
@@ -245,7 +245,7 @@ def check_refusals(run, browser, base):
         told = page.wait_for(f"{visible('problem')} && document.getElementById('problem').textContent", 10)
         if not told or words not in told or name not in told:
             raise Failure(f"{name}: the page said {told!r}, not a message naming {name} and {words!r}")
-        if page.evaluate("window.korvanthStatus") != "ready" or not page.evaluate(visible("play")):
+        if page.evaluate("window.korvanth.status") != "ready" or not page.evaluate(visible("play")):
             raise Failure(f"{name}: after the message the page is not ready to play")
         run.say(f"{name}: {told!r}")
     run.shot("refused-file")
@@ -262,18 +262,18 @@ def check_refusals(run, browser, base):
         url = base + "#watch=" + bad
         page.navigate("about:blank")  # (a new fragment alone loads nothing)
         page.navigate(url)
-        run.expect("window.korvanthStatus === 'ready'", 30, f"link {what}: the page is not ready")
+        run.expect("window.korvanth.status === 'ready'", 30, f"link {what}: the page is not ready")
         if page.evaluate(visible("watch")):
             page.click(*centre(rect_of(page, "watch")))
         told = page.wait_for(f"{visible('problem')} && document.getElementById('problem').textContent", 10)
         if not told or words not in told:
             raise Failure(f"link {what}: the page said {told!r}, not {words!r}")
-        if page.evaluate("window.korvanthStatus") != "ready":
+        if page.evaluate("window.korvanth.status") != "ready":
             raise Failure(f"link {what}: after the message the page is not ready to play")
         run.say(f"link {what}: {told!r}")
     run.shot("refused-link")
     page.click(*centre(rect_of(page, "play")))
-    run.expect("window.korvanthStatus === 'running'", 30, "after the refusals Play starts no game")
+    run.expect("window.korvanth.status === 'running'", 30, "after the refusals Play starts no game")
     run.expect(f"!{visible('problem')}", 2, "the message stays over the game")
     run.say("refusals: each message on the start screen, the page ready; Play then starts a game")
 
