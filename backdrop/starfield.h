@@ -41,26 +41,29 @@ struct PlaceRange {
   bool within32;
 };
 PlaceRange placeRange(const rt::Form& form);
-[[gnu::always_inline]] inline Place randomPlace(rt::App& app, const PlaceRange& range) {
+// (A loop of many may draw from its own copy of the program's generator, held
+// in registers, and put it back after.)
+[[gnu::always_inline]] inline Place randomPlace(rt::Random& random, const PlaceRange& range) {
   Place p{};
   if (range.within32) {
-    rt::Random& random = app.random();
     // (A 32-bit whole number stored in 16 bits wraps, as nearest() does.)
     p.x = static_cast<rt::Integer>(rt::nearestWithin32(range.widthStep * random.next24()));
     p.y = static_cast<rt::Integer>(rt::nearestWithin32(range.heightStep * random.next24()));
     return p;
   }
-  p.x = rt::nearest(range.width * app.Rnd());
-  p.y = rt::nearest(range.height * app.Rnd());
+  p.x = rt::nearest(range.width * random.Rnd());
+  p.y = rt::nearest(range.height * random.Rnd());
   return p;
+}
+[[gnu::always_inline]] inline Place randomPlace(rt::App& app, const PlaceRange& range) {
+  return randomPlace(app.random(), range);
 }
 
 // nearest(255 * r + 1) for red, green and blue in turn: components 1 to 256,
 // of which RGB() shows 256 as 255. 255 * Rnd() + 1 is (255 / 2^24) * n + 1,
 // exactly, under 256: it rounds with no range check.
-[[gnu::always_inline]] inline rt::Colour randomColour(rt::App& app) {
+[[gnu::always_inline]] inline rt::Colour randomColour(rt::Random& random) {
   constexpr double kStep = 255.0 / 16777216.0;
-  rt::Random& random = app.random();
   const auto component = [&random] {
     return std::min(rt::nearestWithin32(kStep * random.next24() + 1.0), 255);
   };
@@ -69,5 +72,6 @@ PlaceRange placeRange(const rt::Form& form);
   const int blue = component();
   return red + 256 * green + 65536 * blue;
 }
+[[gnu::always_inline]] inline rt::Colour randomColour(rt::App& app) { return randomColour(app.random()); }
 
 }  // namespace korvanth
