@@ -12,10 +12,15 @@ void hyperspaceTick(rt::Form& form, rt::Integer hyperOn, rt::Timer& stars) {
   if (hyperOn == 1) {
     form.DrawWidth = 1;
     form.Cls();
+    // The hottest loop of a battle: the generator copied into registers, the
+    // dots written in place.
+    rt::Random random = app.random();
+    rt::Dot* dots = form.appendDots(kDots);
     for (int i = 0; i < kDots; ++i) {
-      Place p = randomPlace(app, range);  // x, y, then red, green, blue
-      form.PSet(p.x, p.y, randomColour(app));
+      Place p = randomPlace(random, range);  // x, y, then red, green, blue
+      dots[i] = {p.x, p.y, randomColour(random), 1};
     }
+    app.random() = random;
   } else if (hyperOn == 0) {
     form.DrawWidth = 1;
     form.Cls();

@@ -25,8 +25,15 @@ const rt::Colour kWhite = rt::RGB(255, 255, 255);
 }  // namespace
 
 PlaceRange placeRange(const rt::Form& form) {
-  return {std::floor(static_cast<double>(form.ScaleWidth()) + 1.0),
-          std::floor(static_cast<double>(form.ScaleHeight()) + 1.0)};
+  PlaceRange r{};
+  r.width = std::floor(static_cast<double>(form.ScaleWidth()) + 1.0);
+  r.height = std::floor(static_cast<double>(form.ScaleHeight()) + 1.0);
+  // (Exact: a power of two's scaling of a whole number.)
+  r.widthStep = r.width / 16777216.0;
+  r.heightStep = r.height / 16777216.0;
+  // (False for infinities and NaN too.)
+  r.within32 = std::fabs(r.width) < 2147483647.0 && std::fabs(r.height) < 2147483647.0;
+  return r;
 }
 
 void seedStarField(rt::Form& form, StarArray& starX, StarArray& starY) {

@@ -2,6 +2,7 @@
 // The star field: 1000 stars falling down a form in three layers, cleared and
 // drawn again on every tick. One mechanism for both screens; each screen owns
 // its own star positions and its own timer.
+#include <algorithm>
 #include <array>
 
 #include "runtime/forms/app.h"
@@ -26,27 +27,51 @@ void starTick(rt::Form& form, StarArray& starX, StarArray& starY, StarColours co
 
 // A random place on the form (x first, then y): the seeding's formula, shared
 // with the hyperspace dots. The ranges, floor(ScaleWidth + 1) and
-// floor(ScaleHeight + 1), are worked out once for a run of places.
+// floor(ScaleHeight + 1), are worked out once for a run of places, with what
+// makes each place cheap: Rnd() is a 24-bit n over 2^24, exactly, so
+// range * Rnd() is (range / 2^24) * n, the same product rounded once; and
+// while both ranges are under 2^31 - 1 across, so is every place, which then
+// rounds with no range check.
 struct Place {
   rt::Integer x, y;
 };
 struct PlaceRange {
   double width, height;
+  double widthStep, heightStep;  // width / 2^24, height / 2^24
+  bool within32;
 };
 PlaceRange placeRange(const rt::Form& form);
-[[gnu::always_inline]] inline Place randomPlace(rt::App& app, const PlaceRange& range) {
+// (A loop of many may draw from its own copy of the program's generator, held
+// in registers, and put it back after.)
+[[gnu::always_inline]] inline Place randomPlace(rt::Random& random, const PlaceRange& range) {
   Place p{};
-  p.x = rt::nearest(range.width * app.Rnd());
-  p.y = rt::nearest(range.height * app.Rnd());
+  if (range.within32) {
+    // (A 32-bit whole number stored in 16 bits wraps, as nearest() does.)
+    p.x = static_cast<rt::Integer>(rt::nearestWithin32(range.widthStep * random.next24()));
+    p.y = static_cast<rt::Integer>(rt::nearestWithin32(range.heightStep * random.next24()));
+    return p;
+  }
+  p.x = rt::nearest(range.width * random.Rnd());
+  p.y = rt::nearest(range.height * random.Rnd());
   return p;
 }
-
-// nearest(255 * r + 1) for red, green and blue in turn: components 1 to 256.
-[[gnu::always_inline]] inline rt::Colour randomColour(rt::App& app) {
-  rt::Integer red = rt::nearest(255.0 * app.Rnd() + 1.0);
-  rt::Integer green = rt::nearest(255.0 * app.Rnd() + 1.0);
-  rt::Integer blue = rt::nearest(255.0 * app.Rnd() + 1.0);
-  return rt::RGB(red, green, blue);
+[[gnu::always_inline]] inline Place randomPlace(rt::App& app, const PlaceRange& range) {
+  return randomPlace(app.random(), range);
 }
+
+// nearest(255 * r + 1) for red, green and blue in turn: components 1 to 256,
+// of which RGB() shows 256 as 255. 255 * Rnd() + 1 is (255 / 2^24) * n + 1,
+// exactly, under 256: it rounds with no range check.
+[[gnu::always_inline]] inline rt::Colour randomColour(rt::Random& random) {
+  constexpr double kStep = 255.0 / 16777216.0;
+  const auto component = [&random] {
+    return std::min(rt::nearestWithin32(kStep * random.next24() + 1.0), 255);
+  };
+  const int red = component();
+  const int green = component();
+  const int blue = component();
+  return red + 256 * green + 65536 * blue;
+}
+[[gnu::always_inline]] inline rt::Colour randomColour(rt::App& app) { return randomColour(app.random()); }
 
 }  // namespace korvanth

@@ -3,7 +3,9 @@
 # worker is asked for at an address naming its content (name?v=hash), so a
 # new build never mixes with what a browser kept of an old one; the service
 # worker gets the list of them to keep for playing offline.
-#   cmake -DWEB=game/web -DBUILT=<folder of korvanth.js> -DSITE=<out> -P site.cmake
+# With -DMINIFY=<terser>, korvanth.js is compressed and its names shortened
+# on the way (the site's; the names build keeps its glue as it is).
+#   cmake -DWEB=game/web -DBUILT=<folder of korvanth.js> -DSITE=<out> [-DMINIFY=<terser>] -P site.cmake
 cmake_minimum_required(VERSION 3.25)  # (a script: today's rules, IN_LIST among them)
 file(STRINGS ${WEB}/site-files.txt page_files REGEX "^[^#]")
 set(game_files korvanth.js korvanth.wasm)
@@ -21,6 +23,22 @@ endforeach()
 foreach(f IN LISTS game_files)
   file(COPY_FILE ${BUILT}/${f} ${SITE}/${f})
 endforeach()
+if(MINIFY)
+  # Names are shortened inside the module's own function only: the one name
+  # it leaves outside, createKorvanth, and every property the page reads
+  # (quoted in the glue) stay as they are.
+  # (Debian's node modules named for a node that may not search them.)
+  set(modules /usr/share/nodejs)
+  if(DEFINED ENV{NODE_PATH})
+    string(APPEND modules ":$ENV{NODE_PATH}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${modules}
+      ${MINIFY} ${BUILT}/korvanth.js --compress --mangle --output ${SITE}/korvanth.js
+    RESULT_VARIABLE failed ERROR_VARIABLE why)
+  if(failed)
+    message(FATAL_ERROR "site.cmake: minifying korvanth.js failed: ${why}")
+  endif()
+endif()
 set(versioned_files ${page_files} ${game_files})
 list(REMOVE_ITEM versioned_files index.html service-worker.js)
 

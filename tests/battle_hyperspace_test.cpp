@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backdrop/starfield.h"
 #include "runtime/values/random.h"
 #include "tests/support/battle_fixture.h"
 
@@ -185,6 +186,46 @@ TEST_F(BattleTest, EnterWhilePausedSwitchesHyperspaceOffButNotOn) {
   game.waitUntil(120);
   expectDots(b, replay, false);
   EXPECT_TRUE(b.fraPause.Visible);
+}
+
+// The dots' places and colours are worked out by a cheaper route than the
+// plain formulas (the scale taken once, no range check per dot); over any
+// form size, the fast route's and the fallback's alike, the numbers are the
+// plain formulas' to the bit, and so is how far the sequence moves.
+TEST(HyperspaceFormulas, PlacesAndColoursAreThePlainFormulasOverAnySize) {
+  struct Size {
+    Single width, height;
+  };
+  const Size sizes[] = {
+      {14399, 8099},        // the battle at 960 x 540
+      {0, 0},       {-1, -7.5f},  // nothing to spread over; negative scales
+      {2147483520, 3},      // the largest below 2^31 - 1 a float holds: the fast route
+      {2147483648.0f, 3},   // 2^31: the plain route
+      {-3e9f, 1e20f},       {INFINITY, NAN},
+  };
+  rt::App app(960, 540);
+  rt::Form form(app, "frmDots");
+  for (const Size& size : sizes) {
+    form.Width = size.width;
+    form.Height = size.height;
+    const korvanth::PlaceRange range = korvanth::placeRange(form);
+    rt::Random fast = app.random(), plain = fast;
+    for (int i = 0; i < 2000; ++i) {
+      const korvanth::Place p = korvanth::randomPlace(fast, range);
+      const double width = std::floor(static_cast<double>(size.width) + 1.0);
+      const double height = std::floor(static_cast<double>(size.height) + 1.0);
+      const Integer x = rt::nearest(width * plain.Rnd());
+      const Integer y = rt::nearest(height * plain.Rnd());
+      ASSERT_EQ(p.x, x) << size.width << " x " << size.height << ", place " << i;
+      ASSERT_EQ(p.y, y) << size.width << " x " << size.height << ", place " << i;
+      const rt::Colour colour = korvanth::randomColour(fast);
+      const Integer red = rt::nearest(255.0 * plain.Rnd() + 1.0);
+      const Integer green = rt::nearest(255.0 * plain.Rnd() + 1.0);
+      const Integer blue = rt::nearest(255.0 * plain.Rnd() + 1.0);
+      ASSERT_EQ(colour, rt::RGB(red, green, blue)) << "colour " << i;
+    }
+    EXPECT_EQ(fast.next(), plain.next());
+  }
 }
 
 }  // namespace

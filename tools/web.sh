@@ -34,7 +34,7 @@ source tools/lib/debian-sources.sh
 # Packages from Debian: the toolchain and what fetching sources needs.
 install_packages() {
   install_missing_packages \
-    emscripten node-acorn nodejs binaryen \
+    emscripten node-acorn nodejs binaryen terser \
     cmake make pkgconf \
     dpkg-dev patch xz-utils \
     apt debian-archive-keyring gpgv

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/values/values.h"
 
@@ -17,10 +18,10 @@ class ControlArray {
  public:
   template <class... Args>
   ControlArray(Form& form, const std::string& name, int count, Args... args) {
-    for (int i = 0; i < count; ++i) members_.emplace_back(form, name, i, args...);
+    for (int i = 0; i < count; ++i) byIndex_.push_back(&members_.emplace_back(form, name, i, args...));
   }
-  T& operator[](int i) { return members_.at(static_cast<std::size_t>(i)); }
-  const T& operator[](int i) const { return members_.at(static_cast<std::size_t>(i)); }
+  T& operator[](int i) { return *byIndex_.at(static_cast<std::size_t>(i)); }
+  const T& operator[](int i) const { return *byIndex_.at(static_cast<std::size_t>(i)); }
   int size() const { return static_cast<int>(members_.size()); }
   auto begin() { return members_.begin(); }
   auto end() { return members_.end(); }
@@ -40,6 +41,9 @@ class ControlArray {
 
  private:
   std::deque<T> members_;  // stable addresses: controls never move
+  // Each member by index: the battle's rules index arrays in their hottest
+  // loops, where a deque's own lookup cost more than the rule.
+  std::vector<T*> byIndex_;
 };
 
 }  // namespace rt

@@ -66,6 +66,12 @@ class Form {
   // The same for whole-twip places (the star fields' 16-bit positions), which
   // need no rounding.
   void PSet(Integer x, Integer y, Colour colour) { dots_.push_back({x, y, colour, DrawWidth}); }
+  // Room for n more dots, for a loop that plots many to fill in as PSet
+  // would (whole-twip place, colour, DrawWidth) without a check per dot.
+  Dot* appendDots(std::size_t n) {
+    dots_.resize(dots_.size() + n);
+    return dots_.data() + (dots_.size() - n);
+  }
   const std::vector<Dot>& dots() const { return dots_; }
   std::uint64_t surfaceHash() const;  // FNV-1a over the dots, in order
 

@@ -17,10 +17,12 @@ class Random {
     auto rot = static_cast<std::uint32_t>(old >> 59);
     return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
   }
-  // (next >> 8) / 2^24, in [0, 1).
-  // (Converted as a signed value, which it fits: the same number, by the
-  // cheaper conversion in WebAssembly.)
-  float Rnd() { return static_cast<float>(static_cast<std::int32_t>(next() >> 8)) / 16777216.0f; }
+  // The next 24-bit whole number n, 0 to 2^24 - 1, of which Rnd() is n / 2^24.
+  // (Signed, which it fits: the cheaper conversion to floating point in
+  // WebAssembly.)
+  std::int32_t next24() { return static_cast<std::int32_t>(next() >> 8); }
+  // next24() / 2^24, in [0, 1): exact in a float, and so in a double.
+  float Rnd() { return static_cast<float>(next24()) / 16777216.0f; }
 
  private:
   std::uint64_t state_ = 0;

@@ -15,21 +15,27 @@ constexpr Integer False = 0;
 // nearest() past 2^51, and for infinities and NaN (0).
 Integer nearestFar(double v);
 
+// Adding and taking away 1.5 * 2^52 leaves the whole number nearest to v,
+// ties to even, for |v| < 2^51: the sum has no bits below the units.
+// (Exact IEEE arithmetic: no fast-math, which would fold this away.)
+constexpr double kNearestShift = 6755399441055744.0;
+
+// The whole number nearest to v as nearest() finds it, for a v strictly
+// between -2^31 and 2^31 - 1, as a plain int: one 32-bit conversion, no
+// range checks (for loops that check their range once, before they start).
+inline std::int32_t nearestWithin32(double v) {
+  return static_cast<std::int32_t>((v + kNearestShift) - kNearestShift);
+}
+
 // The whole number nearest to v, a half going to the even neighbour, stored
 // as a 16-bit value (wrapping, as a 16-bit store does).
 inline Integer nearest(double v) {
-  // Adding and taking away 1.5 * 2^52 leaves the whole number nearest to v,
-  // ties to even, for |v| < 2^51: the sum has no bits below the units.
-  constexpr double kShift = 6755399441055744.0, kLimit = 2251799813685248.0;
-  if (v > -2147483648.0 && v < 2147483647.0) {
-    // (Exact IEEE arithmetic: no fast-math, which would fold this away.)
-    // Within 32 bits, the case of every value the game rounds, the whole
-    // number converts in one plain 32-bit step.
-    auto whole = static_cast<std::int32_t>((v + kShift) - kShift);
-    return static_cast<Integer>(static_cast<std::uint16_t>(whole & 0xFFFF));
-  }
+  constexpr double kLimit = 2251799813685248.0;
+  // Within 32 bits, the case of every value the game rounds.
+  if (v > -2147483648.0 && v < 2147483647.0)
+    return static_cast<Integer>(static_cast<std::uint16_t>(nearestWithin32(v) & 0xFFFF));
   if (v > -kLimit && v < kLimit) {
-    auto whole = static_cast<std::int64_t>((v + kShift) - kShift);
+    auto whole = static_cast<std::int64_t>((v + kNearestShift) - kNearestShift);
     return static_cast<Integer>(static_cast<std::uint16_t>(whole & 0xFFFF));
   }
   return nearestFar(v);
