@@ -19,6 +19,7 @@ import argparse
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -274,6 +275,8 @@ def main():
         parser.error(f"{args.site} holds no index.html")
     args.out = args.out or os.path.join(os.path.dirname(os.path.abspath(args.probe)), "engine-screens")
     engines = args.engine or list(ENGINES)
+    # Ended from outside: the browsers and the display end with the test.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     display = VirtualDisplay(WIDTH, HEIGHT + 200) if "webkit" in engines else None
     try:
         status = 0

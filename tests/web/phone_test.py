@@ -321,9 +321,11 @@ def play_round(run, browser, url, width, height, name, turn=None):
         ship_x, ship_y = run.ship(f"{name}-battle")
         run.page_shot(name)
 
-        # The stick held right for a second: a step, then the repeats.
+        # The stick held right for 0.7 s: a step, then the repeats. (The ship
+        # has room for twice as many: on a busy machine the lift may reach
+        # the game well after the test's 0.7 s.)
         since = recording_length(page)
-        held = hold_stick(page, fingers, 1, 40, 0, 1.0)
+        held = hold_stick(page, fingers, 1, 40, 0, 0.7)
         x, y = run.ship(f"{name}-moved")
         # (The ship's place is read to a pixel: at a scale that is not whole
         # its blended edges may move the reading by one.)
@@ -348,9 +350,16 @@ def play_round(run, browser, url, width, height, name, turn=None):
         page.pump(0.6)
         fingers.press(4, *fire)
         run.see("shots", f"{name}-two-fingers", 3)
-        x1, y1 = run.ship(f"{name}-two-fingers")
-        if y1 - y0 > -2 * STEP_PIXELS or abs(x1 - x0) > 1:
-            raise Failure(f"{name}: with two fingers the ship went {x1 - x0},{y1 - y0} px, not up")
+        # The stick still held goes on moving the ship: its repeats come half
+        # a second after the press on the game's clock, which on a busy
+        # machine may be well after the test's 0.6 s.
+        deadline = time.monotonic() + 2 * PATIENCE
+        while True:
+            x1, y1 = run.ship(f"{name}-two-fingers")
+            if y1 - y0 <= -2 * STEP_PIXELS and abs(x1 - x0) <= 1:
+                break
+            if abs(x1 - x0) > 1 or time.monotonic() > deadline:
+                raise Failure(f"{name}: with two fingers the ship went {x1 - x0},{y1 - y0} px, not up")
         run.say(f"{name}: two fingers: the ship went {y1 - y0} px up and fires")
 
         # The browser cancels the touches: nothing stays held.
