@@ -181,29 +181,68 @@ TEST_F(WindowInputTest, LosingTheFocusLetsGoOfHeldKeysAndControls) {
   EXPECT_EQ(input->nextInputNs(), -1);
 }
 
-// A key held while the game was stopped (SIGSTOP, then SIGCONT): the
-// platform's repeats that piled up meanwhile reach the program as one, and
-// a press or a release among them is never dropped.
+// A key held while the game was stopped (SIGSTOP for a minute, then
+// SIGCONT): the platform's repeats that piled up meanwhile reach the program
+// as one, and a press or a release among them is never dropped.
 TEST_F(WindowInputTest, RepeatsThatPiledUpWhileTheGameCouldNotRunAreOne) {
   start();
   clock.frame(ms(0));
   input->keyDown(ms(0), 1, kSpace, 0, false);
   frame(0);
-  clock.frame(ms(100));
-  for (int i = 0; i < 1485; ++i) input->keyDown(ms(100), 1, kSpace, 0, true);
-  input->keyDown(ms(100), 2, kUp, 0, false);
-  input->keyDown(ms(100), 2, kUp, 0, true);
-  input->keyDown(ms(100), 2, kUp, 0, true);
+  clock.frame(ms(60'000));  // the clock goes on 250 ms past the frame before
+  ASSERT_TRUE(clock.stalled());
+  for (int i = 0; i < 1485; ++i) input->keyDown(ms(60'000), 1, kSpace, 0, true);
+  input->keyDown(ms(60'000), 2, kUp, 0, false);
+  input->keyDown(ms(60'000), 2, kUp, 0, true);
+  input->keyDown(ms(60'000), 2, kUp, 0, true);
   input->keyUp(2);
-  input->keyDown(ms(100), 2, kUp, 0, false);
-  input->keyDown(ms(100), 2, kUp, 0, true);
-  frame(100);
-  EXPECT_EQ(keysAndClicks(), (Log{"key 32@0", "key 32@100", "key 38@100", "key 38@100", "key 38@100", "key 38@100"}));
+  input->keyDown(ms(60'000), 2, kUp, 0, false);
+  input->keyDown(ms(60'000), 2, kUp, 0, true);
+  frame(60'000);
+  EXPECT_EQ(keysAndClicks(), (Log{"key 32@0", "key 32@250", "key 38@250", "key 38@250", "key 38@250", "key 38@250"}));
   // Once handed over, the next repeat comes as before.
-  clock.frame(ms(140));
-  input->keyDown(ms(130), 1, kSpace, 0, true);
-  frame(140);
-  EXPECT_EQ(keysAndClicks().back(), "key 32@130");
+  clock.frame(ms(60'040));
+  input->keyDown(ms(60'030), 1, kSpace, 0, true);
+  frame(60'040);
+  EXPECT_EQ(keysAndClicks().back(), "key 32@280");
+}
+
+// A key held for two seconds on a device whose frames come `frameMs` apart,
+// each taking the platform's repeats (every 1/30 s after half a second) that
+// came meanwhile: the keys the program got, with their times.
+Log heldKeyWithFramesApart(std::int64_t frameMs) {
+  rt::App app{800, 600};
+  Log log;
+  LogForm form{app, log};
+  form.Show();
+  rt::RealClock clock{0};
+  rt::WindowInput input{clock, {}};
+  std::vector<std::int64_t> arrivals{0};  // the press, then its repeats
+  for (std::int64_t t = 500; t <= 2000; t += 33) arrivals.push_back(t);
+  std::size_t next = 0;
+  for (std::int64_t frameAt = 0; frameAt <= 2400; frameAt += frameMs) {
+    clock.frame(ms(frameAt));
+    for (; next < arrivals.size() && arrivals[next] <= frameAt; ++next)
+      input.keyDown(ms(arrivals[next]), 1, kRight, 0, next > 0);
+    input.run(app, ms(frameAt), [] { return false; });
+  }
+  Log keys;
+  for (const std::string& line : log)
+    if (line.rfind("key", 0) == 0) keys.push_back(line);
+  return keys;
+}
+
+// A slow device plays the same game: at 10 or 4 frames a second every repeat
+// acts, at the time it came, as at 60; only frames later than the clock
+// follows (stalls) merge them.
+TEST(WindowInputPace, AHeldKeyActsAsOftenAtAFewFramesASecondAsAtSixty) {
+  const Log atSixty = heldKeyWithFramesApart(16);
+  ASSERT_EQ(atSixty.size(), 1u + 46u);
+  EXPECT_EQ(atSixty.back(), "key 39@1985");
+  for (const std::int64_t frameMs : {100, 250}) {
+    EXPECT_EQ(heldKeyWithFramesApart(frameMs), atSixty) << "frames " << frameMs << " ms apart";
+  }
+  EXPECT_LT(heldKeyWithFramesApart(400).size(), 12u) << "every frame a stall: a repeat each";
 }
 
 TEST_F(WindowInputTest, ARecordingNotesEveryKeyAndClickAtTheTimeTheProgramGotIt) {

@@ -7,8 +7,9 @@
 #   bash tools/install-deps.sh --package  and what builds the .deb
 #   bash tools/install-deps.sh --tests    and everything the tests use: the
 #                                         test libraries, Xvfb and the X
-#                                         tools, Chromium, clang for the
-#                                         fuzzing, the package checks
+#                                         tools, Chromium, Firefox ESR and
+#                                         WebKitGTK's WebDriver, clang for
+#                                         the fuzzing, the package checks
 #                                         (tools/test.sh)
 set -euo pipefail
 
@@ -25,7 +26,7 @@ tests=(
   "${package[@]}"
   libgtest-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
-  chromium python3-websocket
+  chromium python3-websocket firefox-esr webkit2gtk-driver
   clang libclang-rt-14-dev
   appstream desktop-file-utils groff-base
 )

@@ -9,6 +9,8 @@
 #      every game's recording, which the native replay tool and the one
 #      under node replay to the page's own final state, and it plays the
 #      window's recordings, from a file and from a link, to the window's;
+#      in Firefox and WebKitGTK, a game played with keys to its end screen,
+#      its recording saved and its link watched afresh to its final state;
 #   3. tools/web.sh serve serves the site without holding the library
 #      cache's lock, and a port in use is one line naming it.
 # Prints how long the web part took.
@@ -52,11 +54,18 @@ echo "== the page in headless Chromium"
 /usr/bin/python3 tests/web/watch_test.py build-web/site --out "$build/tests/watch-screens"
 /usr/bin/python3 tests/web/page_state_test.py build-web/site --out "$build/tests/page-state-screens"
 
+echo "== the page in Firefox and WebKitGTK"
+engines_started=$SECONDS
+/usr/bin/python3 tests/web/engines_test.py build-web/site --probe "$build/tests/e2e/korvanth-screen-probe" \
+  --replay "$build/tools/replay/korvanth-replay" --out "$build/tests/engine-screens"
+engines_took=$((SECONDS - engines_started))
+
 echo "== the page's games, replayed by the native replay tool and under node"
 # Each kept its recording and its final state line as the page gave them:
 # both replay tools print the same, ending on that state.
 for kept in "$build/tests/web-screens/page-keys.replay" "$build/tests/phone-screens/phone-touch.replay" \
-            "$build/tests/watch-screens/page-watched-native.replay"; do
+            "$build/tests/watch-screens/page-watched-native.replay" \
+            "$build/tests/engine-screens/firefox/page-keys.replay" "$build/tests/engine-screens/webkit/page-keys.replay"; do
   "$native" "$kept" >"$work/native.out"
   node "$wasm" "$kept" >"$work/wasm.out"
   cmp -s "$work/native.out" "$work/wasm.out" || { echo "FAIL: $kept: the replay tools differ" >&2; exit 1; }
@@ -95,4 +104,5 @@ kill "$server"
 wait "$server" 2>/dev/null || true
 echo "served on port $port without the cache's lock; a second serve there: $(cat "$work/busy.err")"
 
-echo "== the web part took $((SECONDS - started)) s ($((built - started)) s of it building)"
+echo "== the web part took $((SECONDS - started)) s ($((built - started)) s of it building, $engines_took s" \
+  "of it in Firefox and WebKitGTK)"

@@ -16,7 +16,8 @@ std::int64_t RealClock::frame(std::int64_t readingNs) {
   previousMs_ = frameMs_;
   skippedBeforeNs_ = skippedNs_;
   std::int64_t t = follow(readingNs, skippedNs_);
-  if (t > frameMs_ + kMaxStepMs) {
+  stalled_ = t > frameMs_ + kMaxStepMs;
+  if (stalled_) {
     // Swallow the stall, keeping the sub-millisecond phase so that the
     // clock still ticks over on exact millisecond boundaries afterwards.
     std::int64_t target = frameMs_ + kMaxStepMs;

@@ -32,6 +32,9 @@ class RealClock {
   void standStill(std::int64_t readingNs);
 
   std::int64_t now() const { return frameMs_; }
+  // Whether this frame came after a stall: later than the clock follows, so
+  // that it swallowed time.
+  bool stalled() const { return stalled_; }
   std::int64_t skippedMs() const { return skippedNs_ / 1'000'000; }
 
  private:
@@ -43,6 +46,7 @@ class RealClock {
   std::int64_t skippedBeforeNs_ = 0; // as it stood before this frame
   std::int64_t previousMs_ = 0;      // the previous frame's time
   std::int64_t frameMs_ = 0;
+  bool stalled_ = false;
 };
 
 }  // namespace rt

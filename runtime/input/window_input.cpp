@@ -26,8 +26,10 @@ void WindowInput::keyDown(std::int64_t ns, int physicalKey, Integer keyCode, Int
   if (repeat) {
     if (!heldKeys_.contains(physicalKey)) return;  // let go when the focus left
     // Repeats that piled up while the program could not run (stopped, or
-    // stalled) are one repeat, not a burst: one of a key waits at a time.
-    if (!repeatsWaiting_.insert(physicalKey).second) return;
+    // stalled: a frame the clock cut short) are one repeat, not a burst. A
+    // slow frame is no stall: each repeat counts, so that a held key acts as
+    // often at 10 frames a second as at 60.
+    if (!repeatsWaiting_.insert(physicalKey).second && clock_.stalled()) return;
   } else {
     heldKeys_.insert(physicalKey);
     repeatsWaiting_.erase(physicalKey);

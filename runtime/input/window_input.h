@@ -7,8 +7,9 @@
 //   arrived, each after every tick due by its time on the game's clock.
 // - A held key repeats only while the window has had the focus since its
 //   press; losing the focus lets go of every key, button and control.
-//   Repeats that pile up while the program cannot run are one repeat; a
-//   press or a release is never dropped.
+//   Repeats that pile up while the program cannot run (a stall the clock
+//   cuts short) are one repeat; at any frame rate short of that, each
+//   repeat counts. A press or a release is never dropped.
 // - A gamepad's controls are keys (pad_keys.h); its Back button clicks one
 //   named control, where that control can be clicked.
 // - A recording notes every key and click the program got, at the time it

@@ -27,7 +27,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import CTRL, CdpError, Chromium, Page  # noqa: E402
+from cdp import CTRL, PATIENCE, CdpError, Chromium, Page  # noqa: E402
 from kept_games import keep_game  # noqa: E402
 from serve import serve  # noqa: E402
 
@@ -137,8 +137,9 @@ class Run:
 
     def see(self, sight, name, seconds):
         """Takes screenshot NAME until the probe sees SIGHT on it, for up to
-        SECONDS; returns (what it said, the place it printed) or raises."""
-        deadline = time.monotonic() + seconds
+        SECONDS (on a quiet machine); returns (what it said, the place it
+        printed) or raises."""
+        deadline = time.monotonic() + seconds * PATIENCE
         while True:
             path = self.shot(name)
             result = subprocess.run([self.probe, sight, path], capture_output=True, text=True)

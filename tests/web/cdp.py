@@ -26,6 +26,11 @@ import websocket
 
 CHROMIUM = "/usr/bin/chromium"
 
+# Every deadline the tests name is a quiet machine's; a wait gets PATIENCE
+# times as long, so that a machine building something else beside the test
+# passes too. A wait ends as soon as it is met: a passing run loses nothing.
+PATIENCE = 4
+
 # Headless as root on a machine with no network and no GPU. Without the
 # background-networking flags Chromium keeps trying to reach its services.
 BASE_FLAGS = [
@@ -421,7 +426,7 @@ class Page:
 
     def wait_for(self, expression, timeout=10, interval=0.05):
         """Evaluates until the value is truthy; the last value (falsy on timeout)."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + timeout * PATIENCE
         while True:
             value = self.evaluate(expression)
             if value or time.monotonic() >= deadline:

@@ -8,6 +8,8 @@ import shutil
 import tempfile
 import time
 
+from cdp import PATIENCE
+
 SAVED_NAME = re.compile(r"^korvanth-\d{8}-\d{6}\.replay$")
 
 
@@ -32,7 +34,7 @@ def saved_file(browser, page, tap, failure):
     try:
         browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
         tap(*centre(rect_of(page, "save")))
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 10 * PATIENCE
         while time.monotonic() < deadline:
             names = [n for n in os.listdir(folder) if not n.endswith(".crdownload")]
             if names:

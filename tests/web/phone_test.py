@@ -15,7 +15,6 @@ failed, 2 on a bad call.
 """
 import argparse
 import base64
-import math
 import os
 import shutil
 import subprocess
@@ -26,7 +25,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from browser_test import Failure, Run, controls_said, visible  # noqa: E402
-from cdp import CdpError, Chromium, Page  # noqa: E402
+from cdp import PATIENCE, CdpError, Chromium, Page  # noqa: E402
 from kept_games import centre, keep_game, rect_of  # noqa: E402
 from serve import serve  # noqa: E402
 
@@ -35,7 +34,7 @@ PHONE = (390, 844, 3)
 CONTROLS = ("touch-stick", "touch-fire", "touch-hyperspace", "touch-pause")
 # A held control repeats as a held gamepad button: after half a second,
 # then thirty times a second; each key moves the ship 200 twips.
-REPEAT_DELAY, REPEAT_INTERVAL, STEP_PIXELS = 0.5, 1 / 30, 200 / 15
+REPEAT_DELAY_MS, REPEATS_A_SECOND, STEP_PIXELS = 500, 30, 200 / 15
 
 # A gamepad the test holds: navigator.getGamepads gives it once plugged in,
 # and gamepadconnected announces it, as a browser does.
@@ -80,9 +79,48 @@ def overlaps(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
-def expected_steps(held):
-    """Keys a control held for `held` seconds gives: the press, then the repeats."""
-    return 1 + (math.floor((held - REPEAT_DELAY) / REPEAT_INTERVAL) + 1 if held >= REPEAT_DELAY else 0)
+def expected_steps(held_ms):
+    """Keys a control held `held_ms` ms on the game's clock gives: the press,
+    then the repeats (a repeat due at 533.33 ms is at 533 on that clock)."""
+    if held_ms < REPEAT_DELAY_MS:
+        return 1
+    return 1 + (held_ms - REPEAT_DELAY_MS + 1) * REPEATS_A_SECOND // 1000 + 1
+
+
+def recording_length(page):
+    return len(page.evaluate("window.korvanth.recording()"))
+
+
+def keys_on_game_clock(page, since, key_code):
+    """The times (ms on the game's clock, from the first) of the keys
+    `key_code` the game got since the recording was `since` characters long,
+    by the recording's own waits: how long a control was held as the game
+    saw it, whatever the machine's load did to the test's own clock."""
+    t, times = 0, []
+    for line in page.evaluate("window.korvanth.recording()")[since:].splitlines():
+        word, _, value = line.partition(" ")
+        if word == "wait":
+            t += int(value)
+        elif word == "key" and int(value) == key_code:
+            times.append(t)
+    return [t - times[0] for t in times]
+
+
+def check_held_pace(what, times, moved):
+    """A control held gives its key at once, then repeats it after half a
+    second and every 1/30 s (on the game's clock: give or take one, a stall
+    squeezes them), and each key moves the ship a step of 200 twips: `moved`
+    logical px (read to a pixel). Returns a line to print."""
+    held_ms = times[-1] if times else 0
+    steps = len(times)
+    paced = expected_steps(held_ms)
+    if steps < 2 or abs(steps - paced) > 1:
+        raise Failure(f"{what}: the game got {steps} keys over {held_ms} ms of its clock, not the {paced} "
+                      "of a held control (the press, then repeats after 500 ms and every 1/30 s)")
+    if abs(moved - steps * STEP_PIXELS) > STEP_PIXELS + 1:
+        raise Failure(f"{what}: {steps} keys moved the ship {moved} px, not {steps} steps "
+                      f"({steps * STEP_PIXELS:.0f} px)")
+    return f"{what}: held {held_ms} ms on the game's clock, {steps} keys moved the ship {moved} px"
 
 
 class Fingers:
@@ -150,17 +188,21 @@ class PhoneRun(Run):
                 continue
         raise Failure(f"no ship on {name}.png")
 
-    def no_shots(self, name):
-        """No pair of shots above the ship: what Fire let go of looks like."""
-        for _ in range(5):
+    def no_shots(self, name, seconds=1):
+        """No pair of shots above the ship: what Fire let go of looks like once
+        its last shots have flown off. They are looked for again for a while:
+        on a busy machine the game's clock may lag the test's."""
+        deadline = time.monotonic() + seconds * PATIENCE
+        while True:
             result = subprocess.run([self.probe, "shots", self.shot(name)], capture_output=True, text=True)
             said = result.stdout.splitlines()[0] if result.stdout else result.stderr.strip()
             if said.startswith("0 pairs"):
                 return said
-            if not said.startswith("no shots without a ship"):
+            if time.monotonic() > deadline:
+                if said.startswith("no shots without a ship"):
+                    raise Failure(f"no ship to look for shots above on {name}.png")
                 raise Failure(f"shots still fly on {name}.png: {said}")
             self.page.pump(0.1)
-        raise Failure(f"no ship to look for shots above on {name}.png")
 
 
 def open_tab(browser, width, height, scale, touch, scripts=()):
@@ -279,18 +321,18 @@ def play_round(run, browser, url, width, height, name, turn=None):
         ship_x, ship_y = run.ship(f"{name}-battle")
         run.page_shot(name)
 
-        # The stick held right for a second: a step, then the repeats.
-        held = hold_stick(page, fingers, 1, 40, 0, 1.0)
-        steps = expected_steps(held)
+        # The stick held right for 0.7 s: a step, then the repeats. (The ship
+        # has room for twice as many: on a busy machine the lift may reach
+        # the game well after the test's 0.7 s.)
+        since = recording_length(page)
+        held = hold_stick(page, fingers, 1, 40, 0, 0.7)
         x, y = run.ship(f"{name}-moved")
-        dx = x - ship_x
         # (The ship's place is read to a pixel: at a scale that is not whole
         # its blended edges may move the reading by one.)
-        if abs(dx - steps * STEP_PIXELS) > STEP_PIXELS + 1 or abs(y - ship_y) > 1:
-            raise Failure(f"{name}: the stick held {held:.2f} s moved the ship {dx},{y - ship_y} px, "
-                          f"not {steps} steps ({steps * STEP_PIXELS:.0f},0)")
-        run.say(f"{name}: the stick held right {held:.2f} s moved the ship {dx} px, {dx / STEP_PIXELS:.1f} steps "
-                f"of 200 twips (a held control gives {steps})")
+        if abs(y - ship_y) > 1:
+            raise Failure(f"{name}: the stick held right moved the ship {y - ship_y} px up or down")
+        said = check_held_pace(f"{name}: the stick held right", keys_on_game_clock(page, since, 39), x - ship_x)
+        run.say(f"{said} (the page saw it held {held:.2f} s)")
 
         # Fire held fires pair after pair; sliding off it lets go.
         fire = centre(rect_of(page, "touch-fire"))
@@ -308,9 +350,16 @@ def play_round(run, browser, url, width, height, name, turn=None):
         page.pump(0.6)
         fingers.press(4, *fire)
         run.see("shots", f"{name}-two-fingers", 3)
-        x1, y1 = run.ship(f"{name}-two-fingers")
-        if y1 - y0 > -2 * STEP_PIXELS or abs(x1 - x0) > 1:
-            raise Failure(f"{name}: with two fingers the ship went {x1 - x0},{y1 - y0} px, not up")
+        # The stick still held goes on moving the ship: its repeats come half
+        # a second after the press on the game's clock, which on a busy
+        # machine may be well after the test's 0.6 s.
+        deadline = time.monotonic() + 2 * PATIENCE
+        while True:
+            x1, y1 = run.ship(f"{name}-two-fingers")
+            if y1 - y0 <= -2 * STEP_PIXELS and abs(x1 - x0) <= 1:
+                break
+            if abs(x1 - x0) > 1 or time.monotonic() > deadline:
+                raise Failure(f"{name}: with two fingers the ship went {x1 - x0},{y1 - y0} px, not up")
         run.say(f"{name}: two fingers: the ship went {y1 - y0} px up and fires")
 
         # The browser cancels the touches: nothing stays held.
@@ -431,14 +480,15 @@ def check_gamepad(run, browser, url):
         x0, y0 = run.ship("pad-battle")
         page.evaluate("__testPad.plug()")
         page.pump(0.3)
+        since = recording_length(page)
         started = time.monotonic()
-        pressed = page.evaluate(f"(__testPad.button({PAD_RIGHT}, true), performance.now())")
+        page.evaluate(f"__testPad.button({PAD_RIGHT}, true)")
         page.pump(1.0 - (time.monotonic() - started))
-        held = (page.evaluate(f"(__testPad.button({PAD_RIGHT}, false), performance.now())") - pressed) / 1000
-        steps = expected_steps(held)
+        page.evaluate(f"__testPad.button({PAD_RIGHT}, false)")
         x1, y1 = run.ship("pad-moved")
-        if abs(x1 - x0 - steps * STEP_PIXELS) > STEP_PIXELS + 1 or y1 != y0:
-            raise Failure(f"the D-pad held {held:.2f} s moved the ship {x1 - x0},{y1 - y0} px, not {steps} steps")
+        if y1 != y0:
+            raise Failure(f"the D-pad held right moved the ship {y1 - y0} px up or down")
+        said = check_held_pace("gamepad: the D-pad held right", keys_on_game_clock(page, since, 39), x1 - x0)
         page.evaluate(f"__testPad.button({PAD_A}, true)")
         run.see("shots", "pad-fire", 3)
         page.evaluate(f"__testPad.button({PAD_A}, false)")
@@ -448,8 +498,7 @@ def check_gamepad(run, browser, url):
         run.see("abort-button", "pad-pause", 3)
         page.evaluate(f"__testPad.button({PAD_BACK}, true)")
         run.expect("window.korvanth.status === 'ended'", 5, "the gamepad's Back did not abort the paused game")
-        run.say(f"gamepad: the D-pad held {held:.2f} s moved the ship {x1 - x0} px, {(x1 - x0) / STEP_PIXELS:.1f} "
-                f"steps (a held control gives {steps}); A fires, Start pauses, Back aborts")
+        run.say(f"{said}; A fires, Start pauses, Back aborts")
         if page.errors:
             raise Failure(f"gamepad: errors: {page.errors}")
     finally:
@@ -513,7 +562,7 @@ def check_install_and_offline(run, browser, site):
             raise Failure("after a new build, the next visit still runs the old files")
         version = page.evaluate("fetch('service-worker.js').then((r) => r.text())"
                                 ".then((t) => /VERSION = \"(\\w+)\"/.exec(t)[1])", await_promise=True)
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + 15 * PATIENCE
         while (kept := page.evaluate("caches.keys()", await_promise=True)) != [f"korvanth-{version}"]:
             if time.monotonic() > deadline:
                 raise Failure(f"the caches are {kept}, not only the new build's korvanth-{version}")
