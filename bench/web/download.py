@@ -12,9 +12,9 @@ site's own korvanth.wasm has none, so its code shows by size alone.
 """
 import argparse
 import collections
-import subprocess
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
