@@ -120,7 +120,7 @@ def saved_recording(folder, seconds):
     raise Failure(f"a click on Save recording saved no file in {seconds * PATIENCE} s")
 
 
-def start_screen(run, url):
+def start_screen(run, url, name):
     """Opens the page and waits for its start screen, ready to play."""
     browser = run.browser
     browser.set_viewport(WIDTH, HEIGHT)
@@ -132,7 +132,7 @@ def start_screen(run, url):
     problem = run.problems()
     if problem:
         raise Failure(f"the page did not start: {problem}")
-    run.shot("start")
+    run.shot(name)
     return " ".join(text_of(browser, "start").split())
 
 
@@ -140,7 +140,7 @@ def play(run, url, native_replay):
     """The start screen, a game played to Abort Mission, the end screen's
     recording saved and checked; returns (recording, final state, link)."""
     browser = run.browser
-    said = start_screen(run, url)
+    said = start_screen(run, url, "start")
     run.say(f"start screen: {said[:160]}")
     # (Headless Firefox's page never has the system's focus, so Enter on
     # the focused Play button clicks nothing there, on any page: a click.)
@@ -217,7 +217,7 @@ def play(run, url, native_replay):
 def watch_link(run, link, final, recording):
     """The link opened afresh and watched to the game's final state."""
     browser = run.browser
-    start_screen(run, link)
+    start_screen(run, link, "link-start")
     run.expect(f"{shown_js('linked')} && {shown_js('watch')}", SIGHT_S, "the link's page offers no Watch")
     browser.click(*centre_of(browser, "watch"))
     waits = sum(int(line.split()[1]) for line in recording.splitlines() if line.startswith("wait "))
