@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     options.keepClear.push_back({part.name, {part.x, part.y, part.w, part.h}});
   recording::ScriptRecorder recorder;
   std::optional<recording::ScriptFeed> feed;
+  bool calm = command.calm;
   if (command.action == korvanth::CommandLine::Record) {
     // A close request before the window is up waits for it: the recording's
     // file is made now, and must not be left half made.
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   } else if (command.action == korvanth::CommandLine::Play) {
     std::optional<recording::Script> recorded = loadRecording(command.file);
     if (!recorded) return 2;
+    calm = calm || recorded->calm;  // a calm game is shown calm again
     // The game sees the display it was recorded on, enlarged or shrunk to fit.
     options.displayWidth = recorded->width;
     options.displayHeight = recorded->height;
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
   recording::ScriptWriter hostRecording{hostSink};
   if (command.action != korvanth::CommandLine::Record && rt::hostKeepsRecordings())
     options.input.recorder = &hostRecording;
+  recorder.setCalm(calm);
+  hostRecording.setCalm(calm);
 
   // What the game says of its recording at the end, however it ends.
   auto endRecording = [&](int status) {
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
   };
   recorder.afterDisplayLost = [&] { endRecording(1); };
 
-  int status = rt::runInWindow(kTitle, korvanth::runGame, options);
+  int status = rt::runInWindow(kTitle, calm ? korvanth::runCalmGame : korvanth::runGame, options);
   if (feed && !feed->error().empty()) {
     std::fprintf(stderr, "korvanth: %s\n", feed->error().c_str());
     if (status == 0) status = 1;

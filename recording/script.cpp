@@ -187,6 +187,12 @@ class Parser {
         return fail(error);
       script.width = static_cast<int>(w);
       script.height = static_cast<int>(h);
+    } else if (name == "calm") {
+      // Like the display, how the game is shown: it goes before the commands
+      // that drive the game, and counts as none of them.
+      if (drivingSeen_) return fail("calm must come before any other command but display");
+      if (!arity(t, 0, "calm", error)) return fail(error);
+      script.calm = true;
     } else if (name == "wait") {
       std::int64_t ms = 0;
       if (!arity(t, 1, "wait MS", error) || !readNumber(t[1], "wait", 0, kMaxWaitMs, ms, error)) return fail(error);
@@ -225,9 +231,10 @@ class Parser {
       if (++script.dumps > kMaxDumps) return fail("the script asks for more than " + std::to_string(kMaxDumps) + " dumps");
       keep(Dump{});
     } else {
-      return fail("unknown command " + quoted(name) + " (display, wait, key, repeat, click, dump)");
+      return fail("unknown command " + quoted(name) + " (display, calm, wait, key, repeat, click, dump)");
     }
     commandSeen_ = true;
+    if (name != "display" && name != "calm") drivingSeen_ = true;
     return true;
   }
 
@@ -257,6 +264,7 @@ class Parser {
   std::int64_t repeatKeys_ = 0;  // keys sent by repeats
   std::int64_t lineNumber_ = 0;  // lines ended so far
   bool commandSeen_ = false;
+  bool drivingSeen_ = false;  // a command that drives the game
 };
 
 }  // namespace

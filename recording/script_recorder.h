@@ -25,6 +25,7 @@ class ScriptRecorder : public rt::InputRecorder {
   // The recording's own name when another game took FILE first.
   const std::string& ownName() const { return file_.ownName(); }
 
+  void setCalm(bool calm) { writer_.setCalm(calm); }
   void start(int widthPixels, int heightPixels) override { writer_.start(widthPixels, heightPixels); }
   void key(std::int64_t t, rt::Integer keyCode) override { writer_.key(t, keyCode); }
   void click(std::int64_t t, const std::string& target) override { writer_.click(t, target); }

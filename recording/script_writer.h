@@ -57,6 +57,8 @@ class ScriptWriter : public rt::InputRecorder {
   void ended(std::int64_t t) override;
 
   bool started() const { return started_; }
+  // The game is shown calm: its script says so after the display line.
+  void setCalm(bool calm) { calm_ = calm; }
 
  private:
   bool admit(std::int64_t t);
@@ -65,6 +67,7 @@ class ScriptWriter : public rt::InputRecorder {
 
   ScriptSink& sink_;
   bool started_ = false;
+  bool calm_ = false;
   bool stopped_ = false;
   std::int64_t t_ = 0;  // the time the script's waits have reached
   std::int64_t atOnce_ = 0;  // keys and clicks written at t_
