@@ -7,7 +7,7 @@
 //
 //   display W H      logical display, before any other command (default 800 x 600)
 //   calm             the game shown calm (no part of the screen flashing more than
-//                    three times a second), after display, before any other command
+//                    three times a second), before any command but display
 //   wait MS          advance the clock
 //   key VK           one KeyDown
 //   repeat VK N MS   N KeyDowns, with `wait MS` between them (none after the last)

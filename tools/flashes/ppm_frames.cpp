@@ -16,7 +16,7 @@ bool PpmFrames::fail(const std::string& why) {
 }
 
 // A decimal number after white space and comments.
-bool PpmFrames::number(int& out, const char* what) {
+bool PpmFrames::number(int& out, const char* what, int most) {
   int c = std::fgetc(in_);
   for (;;) {
     if (c == '#') {
@@ -31,7 +31,7 @@ bool PpmFrames::number(int& out, const char* what) {
   long long n = 0;
   while (c != EOF && std::isdigit(c)) {
     n = n * 10 + (c - '0');
-    if (n > kMaxSide) return fail(std::string("the ") + what + " is over " + std::to_string(kMaxSide));
+    if (n > most) return fail(std::string("the ") + what + " is over " + std::to_string(most));
     c = std::fgetc(in_);
   }
   // One white space character ends the number (before the pixels, exactly one).
@@ -49,7 +49,9 @@ bool PpmFrames::next(int& width, int& height, std::vector<std::uint8_t>& rgb) {
   }
   if (c != 'P' || std::fgetc(in_) != '6') return fail("not a binary PPM image (P6)");
   int most = 0;
-  if (!number(width, "width") || !number(height, "height") || !number(most, "largest value")) return false;
+  if (!number(width, "width", kMaxSide) || !number(height, "height", kMaxSide) ||
+      !number(most, "largest value", 65535))
+    return false;
   if (width < 1 || height < 1) return fail("an image without pixels");
   if (most != 255) return fail("components of 8 bits only (255), not " + std::to_string(most));
   rgb.resize(static_cast<std::size_t>(width) * height * 3);

@@ -23,7 +23,7 @@ class PpmFrames {
   static constexpr int kMaxSide = 16384;
 
  private:
-  bool number(int& out, const char* what);
+  bool number(int& out, const char* what, int most);
   bool fail(const std::string& why);
 
   std::FILE* in_;
