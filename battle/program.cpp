@@ -4,18 +4,18 @@
 
 namespace korvanth {
 
-namespace {
-
-void run(rt::App& app, bool calm) {
-  FrmBattle battle(app, calm);
+// (Each on its own, no helper between: a page's build names every function
+// on the stack while the game waits, game/web/asyncify-functions.txt.)
+void runGame(rt::App& app) {
+  FrmBattle battle(app);
   battle.Show();
   app.runUntil([] { return false; });
 }
 
-}  // namespace
-
-void runGame(rt::App& app) { run(app, false); }
-
-void runCalmGame(rt::App& app) { run(app, true); }
+void runCalmGame(rt::App& app) {
+  FrmBattle battle(app, true);
+  battle.Show();
+  app.runUntil([] { return false; });
+}
 
 }  // namespace korvanth
