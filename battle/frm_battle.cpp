@@ -12,7 +12,7 @@
 
 namespace korvanth {
 
-FrmBattle::FrmBattle(rt::App& app) : BattleState(app) {
+FrmBattle::FrmBattle(rt::App& app, bool calm) : BattleState(app), calm_(calm) {
   connectHandlers();
   created();  // the two regeneration timers run from here on
 }

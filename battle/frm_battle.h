@@ -9,7 +9,9 @@ namespace korvanth {
 
 class FrmBattle : public BattleState {
  public:
-  explicit FrmBattle(rt::App& app);
+  // `calm`: the intro shows its flashing calmed (frm_intro.h); the game
+  // itself is the same.
+  explicit FrmBattle(rt::App& app, bool calm = false);
 
   void Load() override;
   void Activate() override;
@@ -22,6 +24,8 @@ class FrmBattle : public BattleState {
   // tmrStars, tmrEnemy and tmrAlly start and stop together: the star field
   // and both formations move (100 ms) or stand still (0).
   void setBattleMotion(int interval);
+
+  bool calm_;
 };
 
 }  // namespace korvanth

@@ -9,6 +9,11 @@
 namespace korvanth {
 
 void runGame(rt::App& app);
+// The same game, shown calm for players who must avoid flashing light: no
+// part of the screen flashes more than three times in any one second. Only
+// what is drawn differs: every random draw, the game's state and so every
+// dump stay those of runGame.
+void runCalmGame(rt::App& app);
 
 // The least display the battle needs to be seen whole (the form's design
 // size, in pixels): the formation's full width (it reaches 490 pixels) and

@@ -22,7 +22,7 @@ void FrmBattle::Load() {
   // The intro runs modally; the regeneration ticks meanwhile find every
   // counter and maximum at 0 and change nothing.
   {
-    FrmIntro intro(app());
+    FrmIntro intro(app(), calm_);
     intro.Show(true);
   }
 

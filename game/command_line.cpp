@@ -53,6 +53,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       if (!fileFor(play)) return false;
     } else if (arg == "--force") {
       out.force = true;
+    } else if (arg == "--calm") {
+      out.calm = true;
     } else if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--version") {
@@ -79,9 +81,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
 }
 
 std::string helpText() {
-  return "Usage: korvanth [--record FILE [--force] | --play FILE]\n"
+  return "Usage: korvanth [--calm] [--record FILE [--force] | --play FILE]\n"
          "A small full-screen arcade space shooter.\n"
          "\n"
+         "Warning: flashing light. The intro's title changes colour ten times a\n"
+         "second. With --calm no part of the screen flashes more than three times\n"
+         "in any one second.\n"
+         "\n"
+         "  --calm         calm colours, for players who must avoid flashing light;\n"
+         "                 the game is the same (a recording says it was calm, and\n"
+         "                 --play shows such a recording calm)\n"
          "  --record FILE  play, and record the game to FILE as a replay script\n"
          "                 (its final state goes to FILE.final.json)\n"
          "  --force        with --record, replace FILE and FILE.final.json\n"

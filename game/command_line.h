@@ -12,6 +12,7 @@ struct CommandLine {
   enum Action { Game, Record, Play, Help, Version } action = Game;
   std::string file;    // Record, Play
   bool force = false;  // Record: replace an existing file
+  bool calm = false;   // Game, Record, Play: no part of the screen flashes more than three times a second
 };
 
 // False with a one-line `error` (no program name, no newline) when the

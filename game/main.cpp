@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   std::optional<recording::RepeatFoldingSink> foldedHost;
   recording::ScriptSink* sink = nullptr;
   std::optional<recording::ScriptFeed> feed;
+  bool calm = command.calm;
   if (command.action == korvanth::CommandLine::Record) {
     // A close request before the window is up waits for it: the recording's
     // file is made now, and must not be left half made.
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     if (command.action == korvanth::CommandLine::Play) {
       std::optional<recording::Script> recorded = loadRecording(command.file);
       if (!recorded) return 2;
+      calm = calm || recorded->calm;  // a calm game is shown calm again
       // The game sees the display it was recorded on, enlarged or shrunk to fit.
       options.displayWidth = recorded->width;
       options.displayHeight = recorded->height;
@@ -126,10 +128,11 @@ int main(int argc, char** argv) {
   if (sink) {
     recorder.emplace(*sink, kNames);
     recorder->afterDisplayLost = [&] { endRecording(1); };
+    recorder->setCalm(calm);
     options.input.recorder = &*recorder;
   }
 
-  int status = rt::runInWindow(kTitle, korvanth::runGame, options);
+  int status = rt::runInWindow(kTitle, calm ? korvanth::runCalmGame : korvanth::runGame, options);
   if (feed && !feed->error().empty()) {
     std::fprintf(stderr, "korvanth: %s\n", feed->error().c_str());
     if (status == 0) status = 1;

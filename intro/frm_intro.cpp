@@ -7,10 +7,12 @@ namespace korvanth {
 namespace {
 
 const rt::Colour kRed = rt::RGB(255, 0, 0);
+// Calm: the least time a look of the title is shown.
+constexpr std::int64_t kCalmTitleMs = 400;
 
 }  // namespace
 
-FrmIntro::FrmIntro(rt::App& app) : rt::Form(app, "frmIntro") {
+FrmIntro::FrmIntro(rt::App& app, bool calm) : rt::Form(app, "frmIntro"), calm_(calm) {
   layOut();
   tmrTitle.onTimer = [this] { titleTick(); };
   tmrText.onTimer = [this] { storyTick(); };
@@ -61,6 +63,10 @@ void FrmIntro::Load() {
   lblTitle.setWidth(ScaleWidth());
   lblScroll.Left = ScaleLeft();
   lblScroll.setWidth(ScaleWidth());
+  if (calm_) {
+    lblTitle.holdLook();
+    titleShownAt_ = app().now();
+  }
 }
 
 void FrmIntro::Activate() {
@@ -90,6 +96,7 @@ void FrmIntro::titleTick() {
     TitleSize = 8;
     TitleGrowth = 1;
   }
+  showTitle();
 }
 
 // The story rises 20 twips a tick; once its last line has passed above the top
@@ -97,6 +104,12 @@ void FrmIntro::titleTick() {
 void FrmIntro::storyTick() {
   lblScroll.Top = lblScroll.Top - 20;
   if (static_cast<rt::Single>(lblScroll.Top + lblScroll.Height) < 0) lblScroll.Top = ScaleHeight();
+}
+
+void FrmIntro::showTitle() {
+  if (!calm_ || app().now() - titleShownAt_ < kCalmTitleMs) return;
+  lblTitle.holdLook();
+  titleShownAt_ = app().now();
 }
 
 void FrmIntro::starsTick() { starTick(*this, StarX, StarY, StarColours::Random); }

@@ -3,6 +3,14 @@
 // swells faster and faster until it snaps back to small, a story that scrolls
 // up from below the bottom edge, over and over, and a falling field of
 // coloured stars. A click anywhere unloads it; it takes no keys.
+//
+// Calm, the title shows a new look (its colour, and its size as it swells)
+// at most every 400 ms, so that a title as large as the screen flashes no
+// more than three times a second. Its tick draws its random numbers and
+// sets its colour and size as ever; only what is drawn is held
+// (Label::shown).
+#include <cstdint>
+
 #include "backdrop/starfield.h"
 #include "runtime/dump/dump.h"
 #include "runtime/forms/form.h"
@@ -11,7 +19,7 @@ namespace korvanth {
 
 class FrmIntro : public rt::Form, public rt::DumpsVariables {
  public:
-  explicit FrmIntro(rt::App& app);
+  explicit FrmIntro(rt::App& app, bool calm = false);
 
   void Load() override;
   void Activate() override;
@@ -36,6 +44,10 @@ class FrmIntro : public rt::Form, public rt::DumpsVariables {
   void titleTick();  // tmrTitle: the title changes colour and swells
   void storyTick();  // tmrText: the story scrolls up
   void starsTick();  // tmrColours: the coloured stars fall
+  void showTitle();  // calm: the title drawn follows the title, held
+
+  bool calm_;
+  std::int64_t titleShownAt_ = 0;  // calm: when the title drawn last changed
 };
 
 }  // namespace korvanth

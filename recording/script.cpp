@@ -262,7 +262,7 @@ class Parser {
     std::string error;
     std::string_view name = t[0];
     if (name == "display") {
-      if (commandSeen_) return fail("display must come before any other command");
+      if (displaySeen_ || drivingSeen_) return fail("display must come before any other command");
       if (!arity(t, 2, "display W H", error)) return fail(error);
       std::int64_t w = 0, h = 0;
       if (!readNumber(t[1], "display width", rt::kMinLogicalWidth, rt::kMaxLogicalWidth, w, error) ||
@@ -270,6 +270,13 @@ class Parser {
         return fail(error);
       script.width = static_cast<int>(w);
       script.height = static_cast<int>(h);
+      displaySeen_ = true;
+    } else if (name == "calm") {
+      // Like the display, how the game is shown: it goes before the commands
+      // that drive the game, either side of the display.
+      if (drivingSeen_) return fail("calm must come before any other command but display");
+      if (!arity(t, 0, "calm", error)) return fail(error);
+      script.calm = true;
     } else if (name == "wait") {
       std::int64_t ms = 0;
       if (!arity(t, 1, "wait MS", error) || !readNumber(t[1], "wait", 0, kMaxWaitMs, ms, error)) return fail(error);
@@ -307,9 +314,9 @@ class Parser {
       if (++script.dumps > kMaxDumps) return fail("the script asks for more than " + std::to_string(kMaxDumps) + " dumps");
       keep(Dump{});
     } else {
-      return fail("unknown command " + quoted(name) + " (display, wait, key, repeat, click, dump)");
+      return fail("unknown command " + quoted(name) + " (display, calm, wait, key, repeat, click, dump)");
     }
-    commandSeen_ = true;
+    if (name != "display" && name != "calm") drivingSeen_ = true;
     return true;
   }
 
@@ -347,7 +354,8 @@ class Parser {
   std::int64_t atOnce_ = 0;      // keys and clicks since the last wait that moved the clock
   std::int64_t repeatKeys_ = 0;  // keys sent by repeats
   std::int64_t lineNumber_ = 0;  // lines ended so far
-  bool commandSeen_ = false;
+  bool displaySeen_ = false;
+  bool drivingSeen_ = false;  // a command that drives the game
 };
 
 }  // namespace

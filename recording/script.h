@@ -6,6 +6,8 @@
 // the text around them; a file is read as a stream (parseScriptFile).
 //
 //   display W H      logical display, before any other command (default 800 x 600)
+//   calm             the game shown calm (no part of the screen flashing more than
+//                    three times a second), before any command but display
 //   wait MS          advance the clock
 //   key VK           one KeyDown
 //   repeat VK N MS   N KeyDowns, with `wait MS` between them (none after the last)
@@ -82,6 +84,7 @@ struct Script {
   GameNames names;  // the game's, as the script was read with them
   int width = kDefaultDisplayWidth;
   int height = kDefaultDisplayHeight;
+  bool calm = false;  // the game is shown calm; what it does is the same
   std::vector<Command> commands;
   // When set, the commands come from here, once, in place of `commands`:
   // a script file read again as it runs, after a first reading checked it.

@@ -29,6 +29,7 @@ bool ScriptWriter::admit(std::int64_t t) {
 void ScriptWriter::start(int widthPixels, int heightPixels) {
   started_ = true;
   sink_.line("display " + std::to_string(widthPixels) + " " + std::to_string(heightPixels) + "\n");
+  if (calm_) sink_.line("calm\n");
 }
 
 void ScriptWriter::key(std::int64_t t, rt::Integer keyCode) {

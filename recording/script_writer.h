@@ -65,6 +65,10 @@ class ScriptWriter : public rt::InputRecorder {
   void displayLost(const rt::App* app) override;
   std::function<void()> afterDisplayLost;
 
+  bool started() const { return started_; }
+  // The game is shown calm: its script says so after the display line.
+  void setCalm(bool calm) { calm_ = calm; }
+
  private:
   bool admit(std::int64_t t);
   bool oneMore();
@@ -73,6 +77,7 @@ class ScriptWriter : public rt::InputRecorder {
   ScriptSink& sink_;
   GameNames names_;
   bool started_ = false;
+  bool calm_ = false;
   bool stopped_ = false;
   std::int64_t t_ = 0;  // the time the script's waits have reached
   std::int64_t atOnce_ = 0;  // keys and clicks written at t_

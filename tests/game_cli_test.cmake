@@ -30,6 +30,10 @@ file(GLOB_RECURSE before LIST_DIRECTORIES true ${WORK}/*)
 # pattern, then the arguments.
 set(cases
   "0|^Usage: korvanth|^$|--help"
+  # The flashing-light warning names the calm mode, which takes the same options.
+  "0|Warning: flashing light[^\n]*\n[^\n]*With --calm no part of the screen|^$|--help"
+  "2|^$|^korvanth: --force goes with --record\n$|--calm|--force"
+  "2|^$|^korvanth: ${WORK}/bad.replay:3: unknown command 'wiat'[^\n]*\n$|--calm|--play|${WORK}/bad.replay"
   "0|^korvanth [0-9]+\\.[0-9]+\\.[0-9]+\n$|^$|--version"
   "2|^$|^korvanth: unknown option '--fullscreen' \\(see --help\\)\n$|--fullscreen"
   "2|^$|^korvanth: --record needs a FILE\n$|--record"

@@ -132,8 +132,8 @@ TEST(ScriptParser, RefusesMalformedLinesWithTheFirstBadLineNumber) {
     std::string text;
     std::string error;  // the whole message printed on stderr
   } cases[] = {
-      {"wait 10\nwiat 5\n", "line 2: unknown command 'wiat' (display, wait, key, repeat, click, dump)"},
-      {"Wait 5", "line 1: unknown command 'Wait' (display, wait, key, repeat, click, dump)"},
+      {"wait 10\nwiat 5\n", "line 2: unknown command 'wiat' (display, calm, wait, key, repeat, click, dump)"},
+      {"Wait 5", "line 1: unknown command 'Wait' (display, calm, wait, key, repeat, click, dump)"},
       {"dump\ndisplay 800 600", "line 2: display must come before any other command"},
       {"display 800 600\ndisplay 800 600", "line 2: display must come before any other command"},
       {"display 800", "line 1: display takes 2 arguments (display W H), got 1"},
@@ -346,7 +346,7 @@ TEST(ScriptParser, AFailedReadIsReportedNotTakenForTheEnd) {
       {"in the middle of a line", "click frmIntro\ndump\nwait 10\nke", true, "reading failed"},
       {"after whole lines", "click frmIntro\ndump\n", true, "reading failed"},
       {"after a bad line, which is reported and ends the reading", "dump\nwiat 5\ndump\n", false,
-       "line 2: unknown command 'wiat' (display, wait, key, repeat, click, dump)"},
+       "line 2: unknown command 'wiat' (display, calm, wait, key, repeat, click, dump)"},
   };
   for (const Case& c : cases) {
     std::size_t at = 0;

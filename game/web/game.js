@@ -9,6 +9,10 @@
   const RECORDING_FILE = "/recording.replay";  // a recording to watch, in the program's own files
   let wasm = null;  // the program's bytes (the loader's): a new game starts from the same bytes
   let module = null;  // the running game's module
+  // Calm colours (the game's --calm), on from the start for a player whose
+  // system asks for reduced motion.
+  const calm = document.getElementById("calm");
+  if (window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches) calm.checked = true;
 
   // A game, or with `watch` ({bytes, what}) a recording shown at real speed.
   async function play(watch) {
@@ -27,7 +31,7 @@
     const options = {
       canvas: fresh,
       wasmBinary: wasm,
-      arguments: watch ? ["--play", RECORDING_FILE] : [],
+      arguments: (calm.checked ? ["--calm"] : []).concat(watch ? ["--play", RECORDING_FILE] : []),
       preRun: watch ? [(m) => m.FS.writeFile(RECORDING_FILE, watch.bytes)] : [],
       onRecording: record.take,
       print: (text) => console.log(text),

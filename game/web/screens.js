@@ -47,9 +47,10 @@
 
   // The game starts at a click on the start screen, or at Enter or Space on
   // its button, once its files are here; on a link's page, only its buttons
-  // say which of the two. The watching controls are their own.
+  // say which of the two. The watching controls and the calm switch are
+  // their own.
   $("start").addEventListener("click", (e) => {
-    if (!korvanth.is("ready") || e.target.closest("#watch-row, #watch")) return;
+    if (!korvanth.is("ready") || e.target.closest("#watch-row, #watch, #calm-row")) return;
     if (korvanth.watching.linked() && !e.target.closest("#play")) return;
     play();
   });

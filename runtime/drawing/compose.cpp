@@ -114,10 +114,11 @@ void drawLabel(Canvas& canvas, const Label& label, const ClipBox& box) {
   // A label of fixed size wraps its words to its width; an auto-size one
   // wraps only with WordWrap, exactly as it measured itself.
   bool wrap = label.WordWrap || !label.AutoSize;
-  const Font& font = label.font();
-  const auto layout = keptLayout(font, label.caption(), wrap ? label.Width / kTwipsPerPixel : 0);
+  const Font& font = label.shown ? label.shown->font : label.font();
+  const Single width = label.shown ? label.shown->width : label.Width;
+  const auto layout = keptLayout(font, label.caption(), wrap ? width / kTwipsPerPixel : 0);
   drawTextBlock(inside, fontFace(font), *layout, box.x0, box.y0, box.x1 - box.x0, label.Alignment,
-                pixelOf(label.ForeColor));
+                pixelOf(label.shown ? label.shown->foreColor : label.ForeColor));
 }
 
 void drawButton(Canvas& canvas, const CommandButton& button, const ClipBox& box) {
@@ -177,6 +178,10 @@ void drawList(Canvas& canvas, const std::vector<Control*>& frontToBack, long lon
     const Control& c = **it;
     if (!c.Visible || c.kind() == ControlKind::Timer) continue;
     ClipBox box = boxAt(originX + pixels(c.Left), originY + pixels(c.Top), pixels(c.Width), pixels(c.Height));
+    if (c.kind() == ControlKind::Label) {
+      if (const auto& look = static_cast<const Label&>(c).shown)
+        box = boxAt(originX + pixels(look->left), originY + pixels(look->top), pixels(look->width), pixels(look->height));
+    }
     switch (c.kind()) {
       case ControlKind::Picture: drawPicture(canvas, static_cast<const Picture&>(c), box); break;
       case ControlKind::Shape: drawShape(canvas, static_cast<const Shape&>(c), box); break;

@@ -33,6 +33,18 @@ class Label : public Control {
   bool AutoSize = false;
   bool WordWrap = false;
 
+  // What the label shows, when not what it is now: a screen kept calm shows
+  // a look (colour, font, box) for longer than the state holds it. No part
+  // of the state: a dump, a click and every rule see the label itself.
+  struct Look {
+    Colour foreColor;
+    Font font;
+    Single left, top, width, height;
+  };
+  std::optional<Look> shown;
+  // Shows the label as it is now, until the next call (or `shown` reset).
+  void holdLook() { shown = Look{ForeColor, font(), Left, Top, Width, Height}; }
+
  private:
   std::string caption_;
   std::optional<Font> font_;

@@ -137,7 +137,7 @@ int replayMain(int argc, char** argv) {
   std::ostream out(&output);
   out.exceptions(std::ios::badbit);  // a failed write ends the run at once
   try {
-    replay::runScript(parsed.script, korvanth::runGame, out);
+    replay::runScript(parsed.script, parsed.script.calm ? korvanth::runCalmGame : korvanth::runGame, out);
     out.flush();
     // A file read again as it runs that no longer reads as it did.
     if (parsed.script.source && !parsed.script.source->error().empty()) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the download, BUILD/korvanth-windows.zip: the two programs
-# (stripped), README.txt for players and the licences of everything built
-# into them, text with Windows line ends. Run by tools/windows.sh build.
+# (stripped), README.txt for players, a .cmd that starts the game with calm
+# colours, and the licences of everything built into them, text with
+# Windows line ends. Run by tools/windows.sh build.
 #   make-zip.sh BUILD CACHE
 set -euo pipefail
 build=$(realpath "$1")
@@ -31,6 +32,9 @@ SOURCE_DATE_EPOCH=$stamp "$mingw-strip" -o "$stage/korvanth-replay.exe" "$build/
 # Text for Notepad: CRLF line ends.
 crlf() { sed 's/\r$//; s/$/\r/'; }
 crlf <tools/windows/README.txt >"$stage/README.txt"
+# Calm colours for a player who does not use a command line: double-clicked,
+# it starts the game with --calm.
+crlf <tools/windows/calm-colours.cmd >"$stage/Korvanth calm colours.cmd"
 
 # A licence: a heading saying what it covers, then the text.
 licence() {  # <file in licenses/> <heading> <text files...>
