@@ -14,6 +14,7 @@
 #include "replay/runner.h"
 #include "runtime/drawing/compose.h"
 #include "runtime/forms/key_codes.h"
+#include "tests/support/game_names.h"
 #include "tests/support/headless_session.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST(CalmGame, HoldsTheTitlesLookFor400MsAndChangesNothingElse) {
     SCOPED_TRACE(t);
     normal.wait(100);
     calm.wait(100);
-    ASSERT_EQ(recording::stateLine(calm.app()), recording::stateLine(normal.app()));
+    ASSERT_EQ(recording::stateLine(calm.app(), testsupport::kGameNames), recording::stateLine(normal.app(), testsupport::kGameNames));
     ASSERT_TRUE(title().shown.has_value());
     const rt::Label::Look& look = *title().shown;
     if (t % 400 == 0) {
@@ -66,7 +67,7 @@ TEST(CalmGame, HoldsTheTitlesLookFor400MsAndChangesNothingElse) {
     s->key(rt::keys::kEnter);
     s->wait(300);
   }
-  EXPECT_EQ(recording::stateLine(calm.app()), recording::stateLine(normal.app()));
+  EXPECT_EQ(recording::stateLine(calm.app(), testsupport::kGameNames), recording::stateLine(normal.app(), testsupport::kGameNames));
   EXPECT_EQ(frameOf(calm).pixels, frameOf(normal).pixels);
 }
 
@@ -86,7 +87,7 @@ TEST(CalmScript, TheCalmLineGoesBeforeTheCommandsThatDriveTheGame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const recording::ParseResult r = recording::parseScript(c.text);
+    const recording::ParseResult r = recording::parseScript(c.text, testsupport::kGameNames);
     EXPECT_EQ(r.ok ? "" : r.error.text(), c.error);
     EXPECT_EQ(r.script.calm, c.calm);
   }
@@ -94,7 +95,7 @@ TEST(CalmScript, TheCalmLineGoesBeforeTheCommandsThatDriveTheGame) {
 
 TEST(CalmScript, ACalmGameIsRecordedWithItsLineAndReplaysCalmToTheSameState) {
   recording::MemorySink sink;
-  recording::ScriptWriter writer(sink);
+  recording::ScriptWriter writer(sink, testsupport::kGameNames);
   writer.setCalm(true);
   {
     testsupport::HeadlessSession s(640, 360, korvanth::runCalmGame);
@@ -109,7 +110,7 @@ TEST(CalmScript, ACalmGameIsRecordedWithItsLineAndReplaysCalmToTheSameState) {
     s.onProgram([&] { writer.closing(s.app()); });
   }
   EXPECT_EQ(sink.script, "display 640 360\ncalm\nwait 300\nclick lblTitle\nwait 50\nkey 32\nwait 100\ndump\n");
-  const recording::ParseResult script = recording::parseScript(sink.script);
+  const recording::ParseResult script = recording::parseScript(sink.script, testsupport::kGameNames);
   ASSERT_TRUE(script.ok) << script.error.text();
   EXPECT_TRUE(script.script.calm);
   std::ostringstream calm, normal;

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "recording/script.h"
-#include "tests/support/game_names.h"
 #include "recording/script_file_sink.h"
 #include "recording/script_writer.h"
 #include "runtime/system/files.h"
+#include "tests/support/game_names.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/runtime_fixtures.h"
 
@@ -178,7 +178,7 @@ TEST(RecorderEdges, ClosingPastTheTimeCapIsNeverAWholeRecording) {
   };
   for (const Case& c : cases) {
     recording::MemorySink sink;
-    recording::ScriptWriter writer(sink);
+    recording::ScriptWriter writer(sink, testsupport::kGameNames);
     std::vector<std::string> log;
     {
       // (A form with no timers: the clock jumps, however far.)
