@@ -22,19 +22,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
-from cdp import Chromium  # noqa: E402
+from cdp import FRAME_GAPS, Chromium  # noqa: E402
 from serve import serve  # noqa: E402
-
-GAPS = """(() => {
-  window.longestGapMs = 0;
-  let last = performance.now();
-  const look = (now) => {
-    window.longestGapMs = Math.max(window.longestGapMs, now - last);
-    last = now;
-    requestAnimationFrame(look);
-  };
-  requestAnimationFrame(look);
-})()"""
 
 
 def peak_kib(browser):
@@ -71,7 +60,7 @@ def main():
             if not page.wait_for("window.korvanth.status === 'ready'", 60):
                 print("burst_link.py: the page is not ready in 60 s", file=sys.stderr)
                 return 1
-            page.evaluate(GAPS)
+            page.evaluate(FRAME_GAPS)
             before = peak_kib(browser)
             page.evaluate("document.getElementById('watch').click()")
             started = time.monotonic()

@@ -526,3 +526,17 @@ def _remote_text(obj):
     if "value" in obj:
         return str(obj["value"])
     return obj.get("description") or obj.get("type", "")
+
+
+# The longest the page's main thread has gone without an animation frame
+# since it was installed (window.longestGapMs), in ms.
+FRAME_GAPS = """(() => {
+  window.longestGapMs = 0;
+  let last = performance.now();
+  const look = (now) => {
+    window.longestGapMs = Math.max(window.longestGapMs, now - last);
+    last = now;
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+})()"""

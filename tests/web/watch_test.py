@@ -30,7 +30,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from browser_test import Failure, Run, visible  # noqa: E402
-from cdp import CdpError, Chromium  # noqa: E402
+from cdp import FRAME_GAPS, CdpError, Chromium  # noqa: E402
 from busy_game import busy_game  # noqa: E402
 from kept_games import centre, keep_game, rect_of  # noqa: E402
 from serve import serve  # noqa: E402
@@ -168,19 +168,6 @@ def check_busy_links(run, browser, base, replay, whole):
 # Ten million Spaces at one instant, in a link of a hundred-odd characters.
 BURST = b"repeat 32 1000000 0\n" * 10
 
-# The longest the page's main thread has gone without an animation frame
-# since it was installed (window.longestGapMs), in ms.
-WATCH_GAPS = """(() => {
-  window.longestGapMs = 0;
-  let last = performance.now();
-  const look = (now) => {
-    window.longestGapMs = Math.max(window.longestGapMs, now - last);
-    last = now;
-    requestAnimationFrame(look);
-  };
-  requestAnimationFrame(look);
-})()"""
-
 
 def check_burst_link(run, base):
     """A short link whose recording holds ten million keys at one instant,
@@ -195,7 +182,7 @@ def check_burst_link(run, base):
 def watch_burst(run, browser, link):
     page = open_page(run, browser, link)
     run.expect(visible("watch"), 5, "burst: the link's page does not offer Watch")
-    page.evaluate(WATCH_GAPS)
+    page.evaluate(FRAME_GAPS)
     page.click(*centre(rect_of(page, "watch")))
     run.expect("window.korvanth.status === 'running'", 30, "burst: the recording does not play")
     # Frames while the game's clock stands at the burst: it is handed over
