@@ -120,6 +120,27 @@ class Failure(Exception):
     pass
 
 
+def probe_until(run, sight, name, seconds, between):
+    """Takes screenshot NAME (run.shot) until the probe (run.probe) sees
+    SIGHT on it, for up to SECONDS on a quiet machine, doing `between`
+    before each new look; returns (what the probe said, the place it
+    printed) or raises Failure."""
+    deadline = time.monotonic() + seconds * PATIENCE
+    while True:
+        path = run.shot(name)
+        result = subprocess.run([run.probe, sight, path], capture_output=True, text=True)
+        if result.returncode == 2:
+            raise Failure(f"the probe could not look at {path}: {result.stderr.strip()}")
+        lines = result.stdout.splitlines() + ["", ""]
+        if result.returncode == 0:
+            run.say(f"{name}: {lines[0]}")
+            return lines[0], lines[1]
+        if time.monotonic() > deadline:
+            raise Failure(f"no {sight} on {name}.png: {lines[0]}")
+        if between:
+            between()
+
+
 class Run:
     def __init__(self, probe, out):
         self.probe = probe
@@ -139,19 +160,7 @@ class Run:
         """Takes screenshot NAME until the probe sees SIGHT on it, for up to
         SECONDS (on a quiet machine); returns (what it said, the place it
         printed) or raises."""
-        deadline = time.monotonic() + seconds * PATIENCE
-        while True:
-            path = self.shot(name)
-            result = subprocess.run([self.probe, sight, path], capture_output=True, text=True)
-            if result.returncode == 2:
-                raise Failure(f"the probe could not look at {path}: {result.stderr.strip()}")
-            lines = result.stdout.splitlines() + ["", ""]
-            if result.returncode == 0:
-                self.say(f"{name}: {lines[0]}")
-                return lines[0], lines[1]
-            if time.monotonic() > deadline:
-                raise Failure(f"no {sight} on {name}.png: {lines[0]}")
-            self.page.pump(0.1)
+        return probe_until(self, sight, name, seconds, lambda: self.page.pump(0.1))
 
     def failed(self, error):
         """Says why the run failed, with the page's errors and where the screenshots are; returns 1."""

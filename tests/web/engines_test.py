@@ -27,7 +27,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import PATIENCE  # noqa: E402
-from browser_test import Failure, visible  # noqa: E402
+from browser_test import Failure, probe_until, visible  # noqa: E402
 from serve import serve  # noqa: E402
 from webdriver import ENGINES, EngineError, VirtualDisplay, open_engine  # noqa: E402
 
@@ -75,20 +75,7 @@ class EngineRun:
     def see(self, sight, name, seconds=SIGHT_S, again=None):
         """Screenshots until the probe sees SIGHT (doing `again` before each
         new look); returns the place it printed, or raises."""
-        deadline = time.monotonic() + seconds * PATIENCE
-        while True:
-            path = self.shot(name)
-            result = subprocess.run([self.probe, sight, path], capture_output=True, text=True)
-            if result.returncode == 2:
-                raise Failure(f"the probe could not look at {path}: {result.stderr.strip()}")
-            lines = result.stdout.splitlines() + ["", ""]
-            if result.returncode == 0:
-                self.say(f"{name}: {lines[0]}")
-                return lines[1]
-            if time.monotonic() > deadline:
-                raise Failure(f"no {sight} on {path}: {lines[0]}")
-            if again:
-                again()
+        return probe_until(self, sight, name, seconds, again)[1]
 
     def expect(self, expression, seconds, what):
         if not self.browser.wait_for(expression, seconds * PATIENCE):
