@@ -112,6 +112,25 @@ def check_native_recording(run, browser, base):
     return link, native_final
 
 
+def check_calm_recording(run, browser, base, native_final):
+    """The window's recording with its calm line, dropped on the start
+    screen with the calm switch off: the page shows it calm (its own
+    recording of it says so) and it ends on the same final state, for calm
+    changes only what is drawn."""
+    with open(NATIVE, "rb") as f:
+        display, rest = f.read().split(b"\n", 1)
+    calm = display + b"\ncalm\n" + rest
+    page = open_page(run, browser, base)
+    page.evaluate("document.getElementById('calm').checked = false")
+    drop_file(page, "calm.replay", calm)
+    last_wait = sum(int(line.split()[1]) for line in rest.decode().splitlines() if line.startswith("wait "))
+    watch_to_the_end(run, page, "calm", last_wait / 1000 + 30)
+    same_state("calm", page.evaluate("window.korvanth.finalState()"), native_final)
+    if page.evaluate("window.korvanth.recording()").encode() != calm:
+        raise Failure("calm: the page's recording of the calm game is not the calm recording it was shown")
+    run.say("calm: the window's recording with its calm line played calm in the page to the window's final state")
+
+
 def check_link_in_fresh_profile(run, link, native_final):
     """The page's link, opened in a browser that never saw the page, offers
     the recording, and Watch plays it to the window's final state."""
@@ -285,6 +304,7 @@ def main():
         with Chromium(log_path=os.path.join(out, "chromium.log")) as browser:
             link, native_final = check_native_recording(run, browser, base)
             check_link_in_fresh_profile(run, link, native_final)
+            check_calm_recording(run, browser, base, native_final)
             check_refusals(run, browser, base)
             check_burst_link(run, base)
             check_busy_links(run, browser, base, args.whole_ten_minutes, bool(args.whole_ten_minutes))
