@@ -205,8 +205,14 @@ bool lengthAndTime(int fd, std::int64_t& length, std::int64_t& modified) {
   if (h == INVALID_HANDLE_VALUE) return false;  // (errno EBADF)
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(h, &info)) {
-    errno = errnoFor(GetLastError());
-    return false;
+    // Some handles the system hands a program as its standard input (a
+    // file redirected under a compatibility layer) answer only the C
+    // library's own query, in whole seconds.
+    struct _stat64 st {};
+    if (_fstat64(fd, &st) != 0) return false;
+    length = st.st_size;
+    modified = static_cast<std::int64_t>(st.st_mtime);
+    return true;
   }
   length = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
   modified = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
