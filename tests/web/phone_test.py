@@ -321,11 +321,12 @@ def play_round(run, browser, url, width, height, name, turn=None):
         ship_x, ship_y = run.ship(f"{name}-battle")
         run.page_shot(name)
 
-        # The stick held right for 0.7 s: a step, then the repeats. (The ship
-        # has room for twice as many: on a busy machine the lift may reach
-        # the game well after the test's 0.7 s.)
+        # The stick held right for a second: a step, then the repeats. The
+        # ship ends out of the formation's line of fire, so it lives through
+        # the steps after this one (held 0.7 s, it stopped under an enemy's
+        # guns and was destroyed before the test was done).
         since = recording_length(page)
-        held = hold_stick(page, fingers, 1, 40, 0, 0.7)
+        held = hold_stick(page, fingers, 1, 40, 0, 1.0)
         x, y = run.ship(f"{name}-moved")
         # (The ship's place is read to a pixel: at a scale that is not whole
         # its blended edges may move the reading by one.)
