@@ -18,7 +18,6 @@ import base64
 import json
 import os
 import sys
-import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -26,7 +25,7 @@ sys.path.insert(0, HERE)
 from browser_test import Failure, Run, visible  # noqa: E402
 from cdp import CdpError, Chromium  # noqa: E402
 from kept_games import centre, rect_of  # noqa: E402
-from serve import serve  # noqa: E402
+from serve import serve_site  # noqa: E402
 from watch_test import drop_file, link_to, open_page  # noqa: E402
 
 MB = 1024 * 1024
@@ -325,13 +324,10 @@ def main():
     parser.add_argument("site_dir")
     parser.add_argument("--out", help="where the screenshots stay")
     args = parser.parse_args()
-    site = os.path.abspath(args.site_dir)
-    if not os.path.isfile(os.path.join(site, "index.html")):
-        print(f"page_state_test.py: no index.html in {args.site_dir}", file=sys.stderr)
+    served = serve_site(args.site_dir, args.out, "page_state_test.py", "korvanth-page-state-")
+    if served is None:
         return 2
-    out = os.path.abspath(args.out or tempfile.mkdtemp(prefix="korvanth-page-state-"))
-    os.makedirs(out, exist_ok=True)
-    server, base = serve(site)
+    server, base, out = served
     run = Run(None, out)
     run.say(f"serving {args.site_dir} at {base}")
     try:

@@ -23,7 +23,6 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import time
 import zlib
 
@@ -33,7 +32,7 @@ from browser_test import Failure, Run, visible  # noqa: E402
 from cdp import FRAME_GAPS, CdpError, Chromium  # noqa: E402
 from busy_game import busy_game  # noqa: E402
 from kept_games import centre, keep_game, rect_of  # noqa: E402
-from serve import serve  # noqa: E402
+from serve import serve_site  # noqa: E402
 
 WIDTH, HEIGHT = 1366, 768
 NATIVE = os.path.join(HERE, "fixtures", "native-window.replay")  # made by korvanth --record, ended by a close
@@ -291,13 +290,10 @@ def main():
     parser.add_argument("--whole-ten-minutes", metavar="KORVANTH_REPLAY",
                         help="play the ten minutes' link to its end, held against this replay tool")
     args = parser.parse_args()
-    site = os.path.abspath(args.site_dir)
-    if not os.path.isfile(os.path.join(site, "index.html")):
-        print(f"watch_test.py: no index.html in {args.site_dir}", file=sys.stderr)
+    served = serve_site(args.site_dir, args.out, "watch_test.py", "korvanth-watch-")
+    if served is None:
         return 2
-    out = os.path.abspath(args.out or tempfile.mkdtemp(prefix="korvanth-watch-"))
-    os.makedirs(out, exist_ok=True)
-    server, base = serve(site)
+    server, base, out = served
     run = Run(None, out)
     run.say(f"serving {args.site_dir} at {base}")
     try:
