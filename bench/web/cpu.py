@@ -1,12 +1,18 @@
 #!/usr/bin/python3
 """The game's web page in headless Chromium against the floor: the CPU time
-of the browser's renderer and GPU processes (from /proc) over SECONDS of the
+of the whole browser (from /proc: its renderer, its GPU process, and the
+browser process with its other helpers, where gamepads are polled) over SECONDS of the
 intro and SECONDS of battle, beside bench/web/floor.html (a bare page putting
-a frame of the same size into an equally scaled canvas on every animation
-frame) for as long; and how many animation frames carried a new frame of the
-game while it changes.
+a frame of the same size into a canvas laid out as the game's, read off the
+game's page at this viewport, on every animation frame) for as long; and how
+many animation frames carried a new frame of the game while it changes.
 
-    bench/web/cpu.py SITE_DIR [--seconds 30]
+    bench/web/cpu.py SITE_DIR [--seconds 30] [--viewport 1920x1080]
+
+At a viewport whose height is not a whole multiple of the game's (1920 x
+937, 1366 x 768) the game and the floor both show the frame sharply: put
+into a canvas off the page, enlarged a whole number of times into the shown
+canvas, which the browser brings to size with linear filtering.
 
 Headless Chromium has no display to keep time: it runs animation frames from
 its own 60 Hz timer, 16.7 ms apart, the rate the page sees on a 60 Hz screen.
@@ -23,7 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 from cdp import Chromium  # noqa: E402
 from serve import serve  # noqa: E402
 
-WIDTH, HEIGHT = 1920, 1080
+VIEWPORT = [1920, 1080]  # the page's viewport, CSS pixels at device scale 1 (--viewport)
 SETTLE = 3  # seconds after the start, before measuring: loading and compiling are not the steady state
 FRAME = 1000 / 60
 
@@ -64,7 +70,7 @@ FRAME_COUNTER = """
 
 def sample(browser, page):
     frames = json.loads(page.evaluate("JSON.stringify({...window.__benchFrames, presented: window.korvanth.frames})"))
-    return {"time": time.monotonic(), "cpu": browser.cpu_seconds_by_type(),
+    return {"time": time.monotonic(), "cpu": browser.cpu_seconds_by_type(("renderer", "gpu-process", "", "utility")),
             "tasks": page.metrics()["TaskDuration"], **frames}
 
 
@@ -73,6 +79,7 @@ def difference(before, after):
         "seconds": after["time"] - before["time"],
         "renderer": after["cpu"]["renderer"] - before["cpu"]["renderer"],
         "gpu": after["cpu"]["gpu-process"] - before["cpu"]["gpu-process"],
+        "rest": sum(after["cpu"][k] - before["cpu"][k] for k in ("", "utility")),
         "tasks": after["tasks"] - before["tasks"],
         **{k: after[k] - before[k] for k in ("ticks", "carried", "missed", "presented")},
         "work": [a - b for a, b in zip(after["work"], before["work"])],
@@ -91,18 +98,38 @@ def work_median(m):
 
 
 def open_page(browser, url):
+    width, height = VIEWPORT
     page = browser.open_page()
-    page.set_viewport(WIDTH, HEIGHT, 1)
+    page.set_viewport(width, height, 1)
     page.add_script(FRAME_COUNTER)
     page.navigate(url)
     # The game starts at a click on its start screen.
     if page.wait_for("['ready', 'running'].includes(window.korvanth.status)", 60) and \
             page.evaluate("window.korvanth.status") == "ready":
-        page.click(WIDTH // 2, HEIGHT // 2)
+        page.click(width // 2, height // 2)
     if not page.wait_for("window.korvanth.status === 'running'", 60):
         raise SystemExit(f"cpu.py: {url} is not running 60 s after its load")
     page.pump(SETTLE)
     return page
+
+
+def floor_query(page):
+    """The floor's query string laying its canvas out as the game's canvas
+    stands on this running page (bench/web/floor.html says what each is)."""
+    place, canvas = json.loads(page.evaluate(
+        "JSON.stringify([window.korvanth.place, (c => ({width: c.width, rendering: c.style.imageRendering}))"
+        "(document.getElementById('canvas'))])"))
+    return (f"?width={place['width']}&height={place['height']}&enlarge={canvas['width'] // place['width']}"
+            f"&x={place['x']}&y={place['y']}&w={place['w']}&h={place['h']}"
+            f"&rendering={canvas['rendering'] or 'auto'}")
+
+
+def probe_floor(site_url, opener=open_page):
+    """The floor's layout for the game at this viewport, from a short game."""
+    with Chromium() as browser:
+        query = floor_query(opener(browser, site_url))
+    print(f"the game's layout here: {query}", flush=True)
+    return query
 
 
 def fight(page, seconds):
@@ -123,9 +150,10 @@ def measure(browser, page, act):
 
 
 def report(name, m, floor=None):
-    cpu = m["renderer"] + m["gpu"]
+    cpu = m["renderer"] + m["gpu"] + m["rest"]
     s = m["seconds"]
-    line = (f"{name}, {s:.0f} s: renderer {m['renderer']:.2f} s + GPU process {m['gpu']:.2f} s = {cpu:.2f} s CPU "
+    line = (f"{name}, {s:.0f} s: renderer {m['renderer']:.2f} s + GPU process {m['gpu']:.2f} s + browser "
+            f"{m['rest']:.2f} s = {cpu:.2f} s CPU "
             f"({100 * cpu / s:.1f}% of a core)")
     if floor:
         line += f", {cpu / s / floor:.2f}x the floor"
@@ -164,7 +192,7 @@ def summarise(floor_name, before, after, intro, battle):
     floor_rate = report(floor_name, combined(before, after))
     report("game, intro", intro, floor_rate)
     report("game, battle", battle, floor_rate)
-    game = intro["renderer"] + intro["gpu"] + battle["renderer"] + battle["gpu"]
+    game = sum(part[k] for part in (intro, battle) for k in ("renderer", "gpu", "rest"))
     game_rate = game / (intro["seconds"] + battle["seconds"])
     print(f"game: {game:.2f} s CPU in {intro['seconds'] + battle['seconds']:.0f} s, "
           f"{game_rate / floor_rate:.2f}x the floor (goal at most 1.10, neither part above 1.15)")
@@ -176,6 +204,8 @@ def site_arguments(program):
     parser = argparse.ArgumentParser(prog=program, description=sys.modules["__main__"].__doc__.splitlines()[0])
     parser.add_argument("site_dir")
     parser.add_argument("--seconds", type=float, default=30, help="of the intro, and of the battle (default 30)")
+    if program == "cpu.py":
+        parser.add_argument("--viewport", default="1920x1080", help="WIDTHxHEIGHT in CSS pixels (default 1920x1080)")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site_dir, "index.html")):
         print(f"{program}: no index.html in {args.site_dir}", file=sys.stderr)
@@ -188,6 +218,12 @@ def main():
     if args is None:
         return 2
     seconds = args.seconds
+    try:
+        VIEWPORT[:] = [int(n) for n in args.viewport.split("x")]
+    except ValueError:
+        print(f"cpu.py: --viewport {args.viewport!r} is not WIDTHxHEIGHT", file=sys.stderr)
+        return 2
+    width, height = VIEWPORT
 
     site, site_url = serve(os.path.abspath(args.site_dir))
     bench, bench_url = serve(HERE)
@@ -195,16 +231,17 @@ def main():
         # The floor for half the game's time before it and half after, so a
         # machine whose load drifts weighs on both alike.
         with Chromium() as browser:
-            print(f"{browser.send('Browser.getVersion')['product']}, headless, {WIDTH} x {HEIGHT}, device scale 1",
+            print(f"{browser.send('Browser.getVersion')['product']}, headless, {width} x {height}, device scale 1",
                   flush=True)
-        before = run_floor(bench_url + "floor.html", seconds, "floor before the game")
+        floor_url = bench_url + "floor.html" + probe_floor(site_url)
+        before = run_floor(floor_url, seconds, "floor before the game")
         with Chromium() as browser:
             page = open_page(browser, site_url)
             intro = measure(browser, page, lambda: page.pump(seconds))
-            page.click(WIDTH // 2, HEIGHT // 2)
+            page.click(width // 2, height // 2)
             page.pump(1)
             battle = measure(browser, page, lambda: fight(page, seconds))
-        after = run_floor(bench_url + "floor.html", seconds, "floor after the game")
+        after = run_floor(floor_url, seconds, "floor after the game")
     finally:
         site.shutdown()
         bench.shutdown()

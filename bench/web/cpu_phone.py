@@ -18,12 +18,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 from cdp import Chromium  # noqa: E402
-from cpu import FRAME_COUNTER, SETTLE, measure, run_floor, site_arguments, summarise  # noqa: E402
+from cpu import FRAME_COUNTER, SETTLE, measure, probe_floor, run_floor, site_arguments, summarise  # noqa: E402
 from serve import serve  # noqa: E402
 
 WIDTH, HEIGHT, SCALE = 390, 844, 3
-# The game's display on this phone, its scale and the whole enlargement of sharp scaling.
-SIDE, SCALE_SHOWN, ENLARGED = 540, WIDTH * SCALE / 540, 3
+# The game's display on this phone and the whole enlargement of sharp scaling.
+SIDE, ENLARGED = 540, 3
 
 
 def open_phone(browser, url):
@@ -65,11 +65,11 @@ def main():
 
     site, site_url = serve(os.path.abspath(args.site_dir))
     bench, bench_url = serve(HERE)
-    floor_url = f"{bench_url}floor.html?side={SIDE}&scale={SCALE_SHOWN}&enlarge={ENLARGED}"
     try:
         with Chromium() as browser:
             print(f"{browser.send('Browser.getVersion')['product']}, headless, phone {WIDTH} x {HEIGHT} "
                   f"at device scale {SCALE}, touch", flush=True)
+        floor_url = bench_url + "floor.html" + probe_floor(site_url, open_phone)
         before = run_floor(floor_url, seconds, "floor before the game", open_phone)
         with Chromium() as browser:
             page = open_phone(browser, site_url)

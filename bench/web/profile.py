@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 sys.path.insert(0, HERE)
 from cdp import Chromium  # noqa: E402
-from cpu import WIDTH, HEIGHT, fight, open_page  # noqa: E402
+from cpu import VIEWPORT, fight, open_page  # noqa: E402
 from serve import serve  # noqa: E402
 
 SAMPLE_US = 200
@@ -75,7 +75,7 @@ def main():
         with Chromium() as browser:
             page = open_page(browser, site_url)
             intro = profiled(page, lambda: page.pump(seconds))
-            page.click(WIDTH // 2, HEIGHT // 2)
+            page.click(VIEWPORT[0] // 2, VIEWPORT[1] // 2)
             page.pump(1)
             battle = profiled(page, lambda: fight(page, seconds))
     finally:
