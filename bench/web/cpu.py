@@ -172,10 +172,12 @@ def new_per_60(m):
     return 60 * m["carried"] / max(1, m["ticks"] + m["missed"])
 
 
-def run_floor(url, seconds, name, opener=open_page):
+def run_floor(url, seconds, name, opener=open_page, act=None):
+    """The floor for `seconds`, given the input act(page, seconds) gives
+    (none by default: the browser's own cost of the keys counts alike)."""
     with Chromium() as browser:
         page = opener(browser, url)
-        m = measure(browser, page, lambda: page.pump(seconds))
+        m = measure(browser, page, (lambda: act(page, seconds)) if act else (lambda: page.pump(seconds)))
     report(name, m)
     return m
 
@@ -229,7 +231,8 @@ def main():
     bench, bench_url = serve(HERE)
     try:
         # The floor for half the game's time before it and half after, so a
-        # machine whose load drifts weighs on both alike.
+        # machine whose load drifts weighs on both alike; its second half is
+        # given the battle's keys, whose delivery the browser pays for alike.
         with Chromium() as browser:
             print(f"{browser.send('Browser.getVersion')['product']}, headless, {width} x {height}, device scale 1",
                   flush=True)
@@ -241,7 +244,7 @@ def main():
             page.click(width // 2, height // 2)
             page.pump(1)
             battle = measure(browser, page, lambda: fight(page, seconds))
-        after = run_floor(floor_url, seconds, "floor after the game")
+        after = run_floor(floor_url, seconds, "floor after the game", act=fight)
     finally:
         site.shutdown()
         bench.shutdown()
