@@ -34,6 +34,23 @@ TEST(Values, NearestRoundsHalvesToEvenAndStoresSixteenBits) {
   for (const Case& c : cases) EXPECT_EQ(rt::nearest(c.value), c.expected) << c.value;
 }
 
+TEST(Values, NearestWithin32RoundsHalvesToEvenUpToItsEdges) {
+  // Read from the bits of a sum: negative numbers and the largest in range
+  // must come out as whole 32-bit values, not their mantissa's other bits.
+  struct Case {
+    double value;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {0.0, 0},           {-0.0, 0},          {0.5, 0},           {1.5, 2},
+      {-0.5, 0},          {-1.5, -2},         {-2.5001, -3},      {2.4999, 2},
+      {123456.5, 123456}, {-123457.5, -123458},
+      {2147483646.4, 2147483646},   {2147483646.5, 2147483646},  // ties to even, below 2^31 - 1
+      {-2147483647.5, -2147483648}, {-2147483647.4, -2147483647},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::nearestWithin32(c.value), c.expected) << c.value;
+}
+
 TEST(Values, ColourClampsEachComponent) {
   struct Case {
     int r, g, b;

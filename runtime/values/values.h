@@ -2,6 +2,7 @@
 // The run time's value types: 16-bit counters and flags, single-precision
 // positions, colours stored as red + 256 green + 65536 blue.
 #include <cstdint>
+#include <cstring>
 
 namespace rt {
 
@@ -21,10 +22,16 @@ Integer nearestFar(double v);
 constexpr double kNearestShift = 6755399441055744.0;
 
 // The whole number nearest to v as nearest() finds it, for a v strictly
-// between -2^31 and 2^31 - 1, as a plain int: one 32-bit conversion, no
-// range checks (for loops that check their range once, before they start).
+// between -2^31 and 2^31 - 1, as a plain int, with no range checks (for
+// loops that check their range once, before they start). The sum lies in
+// [2^52, 2^53), where a double's low mantissa bits hold 2^51 + the whole
+// number: its low 32 bits are the answer, read with no conversion (which
+// WebAssembly engines guard with a check of their own).
 inline std::int32_t nearestWithin32(double v) {
-  return static_cast<std::int32_t>((v + kNearestShift) - kNearestShift);
+  const double sum = v + kNearestShift;
+  std::uint64_t bits;
+  std::memcpy(&bits, &sum, sizeof bits);  // (this C++ library has no std::bit_cast)
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
 }
 
 // The whole number nearest to v, a half going to the even neighbour, stored
