@@ -1,10 +1,13 @@
-// korvanth-present-floor [SECONDS]: what it costs just to show frames. An
-// SDL2 program (no game, nothing of the run time but the display rule and
-// the window's sharp scaling) that fills a frame of the display the rule
-// gives the screen (960 x 540 on every 16:9 screen), uploads it to a
-// streaming texture and presents it as the window does, centred, 60 times a
-// second, set up as the game's window is. Prints the CPU time it took and its
-// peak resident memory: the floor to hold the game's own figures against.
+// korvanth-present-floor [SECONDS] [plain]: what it costs just to show
+// frames. An SDL2 program (no game, nothing of the run time but the display
+// rule and the window's present) that fills a frame of the display the rule
+// gives the screen (960 x 540 on every 16:9 screen) and presents it as the
+// window does (its texture, upload, sharp enlargement), centred, 60 times a
+// second, set up as the game's window is. With `plain`, SDL's usual way
+// instead: the frame uploaded into a texture of its own format, the output
+// cleared and the texture drawn onto it sharply. Prints the CPU time it took
+// and its peak resident memory: the floor to hold the game's own figures
+// against.
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -12,9 +15,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "runtime/drawing/frame_buffer.h"
 #include "runtime/forms/display.h"
+#include "runtime/window/platform.h"
+#include "runtime/window/renderer_screen.h"
 #include "runtime/window/sharp_scaler.h"
 
 namespace {
@@ -27,8 +34,9 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 
 int main(int argc, char** argv) {
   double runSeconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-  if (runSeconds <= 0) {
-    std::fprintf(stderr, "usage: korvanth-present-floor [SECONDS]\n");
+  const bool plain = argc > 2 && std::strcmp(argv[2], "plain") == 0;
+  if (runSeconds <= 0 || (argc > 2 && !plain) || argc > 3) {
+    std::fprintf(stderr, "usage: korvanth-present-floor [SECONDS] [plain]\n");
     return 2;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -48,20 +56,28 @@ int main(int argc, char** argv) {
   if (renderer) SDL_GetRendererOutputSize(renderer, &ow, &oh);
   const rt::DisplayLayout layout = rt::layoutForScreen(ow, oh);
   const int kWidth = layout.width, kHeight = layout.height;
-  SDL_Texture* enlarged = nullptr;
-  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
-                                                      SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                                  : nullptr;
-  if (!texture) {
+  rt::platform::Screen screen;
+  screen.window = window;
+  screen.renderer = renderer;
+  if (!renderer) {
     std::fprintf(stderr, "korvanth-present-floor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  screen.texture = plain ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, kWidth,
+                                             kHeight)
+                         : rt::platform::makeTexture(renderer, kWidth, kHeight);
+  if (!screen.texture) {
+    std::fprintf(stderr, "korvanth-present-floor: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetTextureBlendMode(screen.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(screen.texture, SDL_ScaleModeNearest);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
 
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+  rt::FrameBuffer frame;
+  frame.resize(kWidth, kHeight);
+  std::vector<std::uint32_t>& pixels = frame.pixels;
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 start = SDL_GetPerformanceCounter();
   const auto totalFrames = static_cast<std::uint64_t>(runSeconds * kFramesPerSecond);
@@ -73,12 +89,17 @@ int main(int argc, char** argv) {
     int band = static_cast<int>(frames % kHeight);
     std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(band) * kWidth, kWidth * std::min(8, kHeight - band),
                 0xFF00C8FFu);
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    rt::platform::drawSharp(renderer, texture, kWidth, kHeight, rt::placeFrame(ow, oh, kWidth, kHeight), enlarged);
-    SDL_RenderPresent(renderer);
+    if (plain) {
+      SDL_UpdateTexture(screen.texture, nullptr, pixels.data(), kWidth * static_cast<int>(sizeof(std::uint32_t)));
+      SDL_GetRendererOutputSize(renderer, &ow, &oh);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      rt::platform::drawSharp(renderer, screen.texture, kWidth, kHeight, rt::placeFrame(ow, oh, kWidth, kHeight),
+                              screen.enlarged);
+      SDL_RenderPresent(renderer);
+    } else {
+      rt::platform::present(screen, frame, 0);
+    }
     ++frames;
 
     // Sleep until the next frame is due, handling events meanwhile; frames
@@ -104,7 +125,8 @@ int main(int argc, char** argv) {
   std::printf("CPU: user %.2f s + system %.2f s = %.2f s, %.1f%% of one core; peak RSS %.1f MiB\n",
               seconds(usage.ru_utime), seconds(usage.ru_stime), cpu, 100.0 * cpu / elapsed,
               static_cast<double>(usage.ru_maxrss) / 1024.0);
-  SDL_DestroyTexture(texture);
+  if (screen.enlarged) SDL_DestroyTexture(screen.enlarged);
+  SDL_DestroyTexture(screen.texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

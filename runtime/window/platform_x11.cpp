@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,11 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/window/desktop_window.h"
 #include "runtime/window/platform.h"
 #include "runtime/window/renderer_screen.h"
+#include "runtime/window/software_gl.h"
 
 namespace rt::platform {
 namespace {
@@ -162,6 +166,52 @@ bool drawsWithSoftwareGL(SDL_Renderer* renderer) {
   unsigned int accelerated = 1;
   return query && SDL_GL_GetCurrentContext() && query(GLX_RENDERER_ACCELERATED_MESA, &accelerated) && !accelerated;
 }
+// The device nodes in `folder` whose names start with `prefix` that the
+// user may read and write (as OpenGL opens them).
+void addOpenableDevices(const char* folder, std::string_view prefix, std::vector<std::string>& devices) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string path = entry.path().string();
+    if (entry.path().filename().string().rfind(prefix, 0) == 0 && access(path.c_str(), R_OK | W_OK) == 0)
+      devices.push_back(path);
+  }
+}
+
+// Whether the X server offers an extension through which OpenGL renders
+// straight to the server's GPU (asked over a connection of our own: SDL's
+// is not reachable before a window exists). No claim where it cannot be asked.
+bool serverRendersDirect() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return true;
+  bool direct = false;
+  for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(display, name, &opcode, &event, &error)) direct = true;
+  }
+  XCloseDisplay(display);
+  return direct;
+}
+
+// Whether OpenGL on this X display could only be a software rasteriser,
+// told without loading it.
+bool openGLHereOnlyInSoftware() {
+  std::vector<std::string> devices;
+  addOpenableDevices("/dev/dri", "", devices);
+  addOpenableDevices("/dev", "nvidia", devices);
+  addOpenableDevices("/dev", "dxg", devices);
+  const char* display = SDL_getenv("DISPLAY");
+  const char* forceSoftware = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  return openGLOnlyInSoftware(
+      {devices, display ? display : "", serverRendersDirect(), forceSoftware ? forceSoftware : ""});
+}
+
+// SDL's own software renderer, drawing onto X's surface for the window
+// (not a GL texture), unless the user named a renderer (SDL_RENDER_DRIVER
+// stands over a hint).
+void preferSoftwareRenderer() {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 }  // namespace
 
 void prepare(DisplayLost whenDisplayLost) {
@@ -230,13 +280,18 @@ Screen open(const char* title, Size least, std::string& error) {
     return Screen{};
   };
 
+  // OpenGL drawn by a software rasteriser is not safe on X (see
+  // drawsWithSoftwareGL): SDL's own software renderer then, whose present
+  // sends the window surface, made at the size SDL knows for the window,
+  // which drawableFits checks the moment before (the server clips it).
+  // Where OpenGL can be seen to be only software, it is not even loaded;
+  // elsewhere it is asked once the renderer is made.
+  const bool onX = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (onX && openGLHereOnlyInSoftware()) preferSoftwareRenderer();
   // Made hidden and shown once it is set up, so that it is never seen
   // with a border it is about to lose.
   if (!openHiddenWindow(s, title)) return fail(sdlError());
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && drawsWithSoftwareGL(s.renderer)) {
-    // SDL's own software renderer then: its present sends the window
-    // surface, made at the size SDL knows for the window, which
-    // drawableFits checks the moment before (the server clips it).
+  if (onX && drawsWithSoftwareGL(s.renderer)) {
     SDL_DestroyRenderer(s.renderer);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the surface is X's, not a GL texture
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);

@@ -16,6 +16,10 @@ constexpr const char* kShowingNotice = "A recorded game. Press Escape twice, or 
 
 }  // namespace
 
+bool Presenter::showing() const {
+  return (SDL_GetWindowFlags(screen_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 void Presenter::showBlack() {
   frame_.resize(screen_.layout.width, screen_.layout.height);
   platform::present(screen_, frame_, 0);
@@ -31,7 +35,7 @@ void Presenter::present(App& app, Pacing& pacing, std::int64_t now,
   // Nothing to see while minimised, or while another program has made the
   // window larger than the renderer can take: the game runs on, and the
   // window is drawn again when it can be.
-  if (SDL_GetWindowFlags(screen_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+  if (!showing()) return;
   if (!platform::drawableFits(screen_)) return;
   dirty_ = false;
 

@@ -38,6 +38,8 @@ class Presenter {
   void present(App& app, Pacing& pacing, std::int64_t now,
                const std::function<void(std::int64_t frameMs)>& afterCompose);
   std::uint64_t framesShown() const { return framesShown_; }
+  // Whether the window shows frames (not minimised or hidden).
+  bool showing() const;
 
  private:
   bool noticeShown() const { return noticeUntilNs_ > 0; }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -83,7 +84,12 @@ void WindowBackend::waitForWork(App& app) {
   // or for input.
   const std::int64_t now = monotonicNs();
   const std::int64_t due = app.scheduler().nextDue();
-  const std::int64_t tick = due >= 0 ? clock_.readingFor(due) : -1;
+  std::int64_t tick = due >= 0 ? clock_.readingFor(due) : -1;
+  // Nothing of a tick is seen before the frame after it: while frames are
+  // shown, ticks due before the next frame's time run with it (in order, each
+  // at its own time on the game's clock, input between them in its place)
+  // rather than waking the loop once each.
+  if (tick >= 0 && presenter_.showing()) tick = std::max(tick, pacing_.nextFrameNs());
   const std::int64_t frame = presenter_.redrawWanted() ? pacing_.nextFrameNs() : -1;
   if (pacing_.sleep(now, {tick, frame, input_.nextInputNs(), presenter_.noticeEndsNs()}))
     clock_.standStill(monotonicNs());
