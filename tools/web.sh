@@ -58,7 +58,8 @@ built_already() {
 # no file, so the rest of SDL (its renderers and surface blitters, audio,
 # OpenGL ES, haptic, sensors, power, locale, URLs, assertions' dialogs) is
 # left out, and what stays is built for size (none of it is on a frame's
-# path).
+# path): SDL_LEAN_AND_MEAN leaves its surfaces only the generic blitter,
+# which nothing on the page calls either.
 build_sdl2() {  # <source> <build> <prefix>
   emcmake cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$3" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$node" \
@@ -66,7 +67,7 @@ build_sdl2() {  # <source> <build> <prefix>
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=ON -DSDL_HIDAPI=OFF \
     -DSDL_RENDER=OFF -DSDL_AUDIO=OFF -DSDL_OPENGLES=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF \
     -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
-    -DSDL_FILESYSTEM=OFF -DSDL_ASSERTIONS=disabled &&
+    -DSDL_FILESYSTEM=OFF -DSDL_ASSERTIONS=disabled -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 &&
   cmake --build "$2" -j "$jobs" &&
   cmake --install "$2"
 }
