@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Cuts a font down to the single-byte characters the game's text can hold
 (printable ASCII and Latin-1), without hinting (the text is drawn without
-it): the same outlines and advances at a fraction of the size.
+it) and without layout tables (it is laid out by advances alone): the same
+outlines and advances at a fraction of the size.
 
     cut-font.py SOURCE.ttf OUTPUT.ttf [FAMILY]
 
@@ -24,6 +25,9 @@ def main(argv):
     logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
     options = subset.Options()
     options.hinting = False
+    # The game lays text out by the fonts' advances alone (no shaping, no
+    # kerning): their layout tables, and the grid-fitting table, go too.
+    options.drop_tables += ["GSUB", "GPOS", "GDEF", "gasp"]
     options.notdef_outline = True
     font = subset.load_font(source, options)  # as it is: no bounds or timestamp made anew
     cutter = subset.Subsetter(options)

@@ -23,7 +23,7 @@ jobs=$(nproc)
 # newer Node than Debian's (one that does not search Debian's module folder).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Bump when a library's build options change: its next run rebuilds it.
-recipe=1
+recipe=2
 giflib_make=(emmake make)
 
 # Installing packages, fetching Debian's sources and building each library
@@ -53,16 +53,54 @@ built_already() {
 }
 
 # Each builder chains its steps with &&: it runs where set -e does not apply.
+# The page uses SDL for its window, events (keys, mouse, touch) and gamepads
+# only: it puts each frame into the canvas itself, plays no sound and reads
+# no file, so the rest of SDL (its renderers and surface blitters, audio,
+# OpenGL ES, haptic, sensors, power, locale, URLs, assertions' dialogs) is
+# left out, and what stays is built for size (none of it is on a frame's
+# path): SDL_LEAN_AND_MEAN leaves its surfaces only the generic blitter,
+# which nothing on the page calls either.
 build_sdl2() {  # <source> <build> <prefix>
-  emcmake cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$3" \
+  emcmake cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$3" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$node" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=ON -DSDL_HIDAPI=OFF &&
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=ON -DSDL_HIDAPI=OFF \
+    -DSDL_RENDER=OFF -DSDL_AUDIO=OFF -DSDL_OPENGLES=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF \
+    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+    -DSDL_FILESYSTEM=OFF -DSDL_ASSERTIONS=disabled -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 &&
   cmake --build "$2" -j "$jobs" &&
   cmake --install "$2"
 }
 
+# The page's FreeType reads the built-in TrueType fonts only (from memory,
+# plain TrueType, neither variable nor with bitmaps or colour layers) and
+# draws their outlines unhinted: its bytecode interpreter, its readers of
+# compressed, Mac and incremental fonts, its SVG and colour glyphs and its
+# glyph-name tables (the largest data the program would hold) are left out.
+# Windows keeps FreeType's own options (tools/lib/debian-sources.sh).
+freetype_page_leaves_out=(
+  FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB
+  FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
+  FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+  FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG
+  TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES
+  TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING
+  TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF
+)
+
+# Turns each option off in the source's ftoption.h (which the build installs,
+# so the game compiles with the library's own options); fails when one is no
+# longer there to turn off.
+leave_out_freetype_options() {  # <source>
+  local options=$1/include/freetype/config/ftoption.h option
+  for option in "${freetype_page_leaves_out[@]}"; do
+    sed -i -E "s/^#define ${option}( .*)?$/#undef ${option}/" "$options" &&
+    grep -q "^#undef ${option}$" "$options" || { echo "$options: no $option to leave out"; return 1; }
+  done
+}
+
 build_freetype() {  # <source> <build> <prefix>
+  leave_out_freetype_options "$1" &&
   emcmake cmake -S "$1" -B "$2" "${freetype_options[@]}" -DCMAKE_INSTALL_PREFIX="$3" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$node" &&
   cmake --build "$2" -j "$jobs" &&

@@ -247,7 +247,10 @@ def check_refusals(run, browser, base):
     page = open_page(run, browser, base)
     for name, data, words in BAD_FILES:
         drop_file(page, name, data)
-        told = page.wait_for(f"{visible('problem')} && document.getElementById('problem').textContent", 10)
+        # (The last file's message stays shown until this one's replaces it.)
+        problem = "document.getElementById('problem').textContent"
+        told = page.wait_for(f"{visible('problem')} && {problem}.includes('{name}') && {problem}", 10) or \
+            page.evaluate(problem)
         if not told or words not in told or name not in told:
             raise Failure(f"{name}: the page said {told!r}, not a message naming {name} and {words!r}")
         if page.evaluate("window.korvanth.status") != "ready" or not page.evaluate(visible("play")):
