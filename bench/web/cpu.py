@@ -182,6 +182,11 @@ def run_floor(url, seconds, name, opener=open_page, act=None):
     return m
 
 
+def rate(m):
+    """The whole browser's CPU of a measure, in cores."""
+    return (m["renderer"] + m["gpu"] + m["rest"]) / m["seconds"]
+
+
 def combined(a, b):
     """Two measures as one (the floor's two halves): every figure summed, the
     work histogram step by step."""
@@ -192,8 +197,10 @@ def summarise(floor_name, before, after, intro, battle):
     """The floor's halves together, the game's intro and battle against it,
     and the game as a whole."""
     floor_rate = report(floor_name, combined(before, after))
-    report("game, intro", intro, floor_rate)
-    report("game, battle", battle, floor_rate)
+    # Each part against the floor's half given the same input (none, then
+    # the battle's keys), the whole against the whole.
+    report("game, intro", intro, rate(before))
+    report("game, battle", battle, rate(after))
     game = sum(part[k] for part in (intro, battle) for k in ("renderer", "gpu", "rest"))
     game_rate = game / (intro["seconds"] + battle["seconds"])
     print(f"game: {game:.2f} s CPU in {intro['seconds'] + battle['seconds']:.0f} s, "
